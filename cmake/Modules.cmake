@@ -1,0 +1,38 @@
+# dm_module(NAME DIR [DEPS ...]): a static library of every .cpp in src/DIR.
+# Each runtime facility and each game subsystem is its own module, so a module
+# builds and tests on its own.
+function(dm_module name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)  # headers only, so far
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} ${scope} ${ARGN})
+endfunction()
+
+# dm_test(NAME DIR [LIBS ...]): one GoogleTest executable of every .cpp in tests/DIR.
+function(dm_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    DM_ASSETS_DIR="${DM_ASSETS_DIR}" DM_GENERATED_ASSETS_DIR="${DM_GENERATED_ASSETS_DIR}"
+    DM_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# dm_bench(NAME FILE [LIBS ...]): one Google Benchmark executable.
+function(dm_bench name file)
+  add_executable(${name} ${file})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${name} PRIVATE ${ARGN} benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE DM_ASSETS_DIR="${DM_ASSETS_DIR}")
+endfunction()
