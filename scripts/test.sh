@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. SANITIZE=1 builds with address and undefined-
+# behaviour sanitizers into build-asan/ instead.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+if [ "${SANITIZE:-0}" = "1" ]; then
+  dir=build-asan
+  scripts/build.sh "$dir" -DDM_SANITIZE=ON -DDM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  export ASAN_OPTIONS=detect_leaks=0
+else
+  dir=build
+  scripts/build.sh "$dir"
+fi
+export SDL_AUDIODRIVER=dummy
+# Tests that need a display get a virtual one; the rest run headless.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+fi
+exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
