@@ -35,6 +35,18 @@ void GameObject::SetActive(bool active) {
   OnHierarchyActiveChanged(was);
 }
 
+void GameObject::ActivateTogether(const std::vector<GameObject*>& objects) {
+  std::vector<std::pair<GameObject*, bool>> woken;
+  for (GameObject* go : objects) {
+    if (go == nullptr || go->activeSelf_) continue;
+    woken.emplace_back(go, go->activeInHierarchy());
+    go->activeSelf_ = true;
+  }
+  for (auto& [go, was] : woken) {
+    if (!go->IsDestroyed()) go->OnHierarchyActiveChanged(was);
+  }
+}
+
 void GameObject::SetLayerRecursively(int layer) {
   layer_ = layer;
   for (Transform* c : transform_.children()) c->gameObject()->SetLayerRecursively(layer);

@@ -37,6 +37,9 @@ class GameObject : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
   void SetActive(bool active);
+  // Activates several inactive roots as one: every one is active before the first Awake
+  // runs, so a scene's objects can find each other while they wake.
+  static void ActivateTogether(const std::vector<GameObject*>& objects);
 
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
