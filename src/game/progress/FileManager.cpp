@@ -12,8 +12,10 @@
 #include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/resources/Resources.h"
+#include "game/stage/MetaInfo.h"
 #include "game/ui/TextData.h"
 
 namespace dm::game {
@@ -175,6 +177,24 @@ bool FileManager::WriteHardInfo(const HardWareInfo& info) { return WriteFile(Jso
 std::string FileManager::ReadUUID() { return ReadFile(kUuidPath); }
 
 bool FileManager::WriteUUID(const std::string& uuid) { return WriteFile(uuid, kUuidPath); }
+
+RecordCar FileManager::ReadRecordCar(int index) {
+  const int number = MetaInfo::debugRecord ? MetaInfo::multiGhostIndex : Random::Range(0, kBuiltInRecordsPerMap);
+  return LoadBuiltInRecord(index, number);
+}
+
+bool FileManager::WriteRecordCar(RecordCar& recordCar, int index) {
+  // Far more files than anyone records by hand; a bound keeps a full folder from looping.
+  constexpr int kMaxRecordFiles = 1000;
+  PrepareRecordFile(recordCar);
+  const std::string text = RecordCarToJson(recordCar);
+  for (int k = 0; k < kMaxRecordFiles; ++k) {
+    const std::string path = "/Json/recordData/" + BuiltInRecordName(index, k) + ".json";
+    if (ReadFile(path).empty()) return WriteFile(text, path);
+  }
+  Log::Error("Drive record files of map " + std::to_string(index) + " are all taken; the drive is not written");
+  return false;
+}
 
 std::vector<std::string> FileManager::ReadText(LANGUAGE languageCode) {
   auto asset = Resources::Load<TextAsset>("Json/textData");

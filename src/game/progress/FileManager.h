@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/MonoSingleton.h"
+#include "game/match/RecordCar.h"
 #include "game/progress/HardWareInfo.h"
 #include "game/progress/UserInfo.h"
 #include "game/ui/Language.h"
@@ -37,6 +38,15 @@ class FileManager : public MonoSingleton<FileManager> {
   bool WriteHardInfo(const HardWareInfo& info);
   std::string ReadUUID();
   bool WriteUUID(const std::string& uuid);
+
+  // A built-in ghost record of race map `index`, in world units: record
+  // MetaInfo::multiGhostIndex in record-debug mode, else one of the three at random. An
+  // empty record when there is none.
+  RecordCar ReadRecordCar(int index);
+  // Writes the drive as the first free record file "/Json/recordData/<index>_<k>.json"
+  // (record-debug mode); the record is turned into its stored x10 integer form in place.
+  // An existing record file is never overwritten.
+  bool WriteRecordCar(RecordCar& recordCar, int index);
 
   // The localised sentences of one language from the "Json/textData" resource.
   std::vector<std::string> ReadText(LANGUAGE languageCode);

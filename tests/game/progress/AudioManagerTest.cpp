@@ -50,12 +50,15 @@ class AudioManagerTest : public GameTest {
 
 TEST_F(AudioManagerTest, PoolReusesTheSourceHoldingAClipAndDropsTheThirteenth) {
   audio->PlaySFX("Sounds/SFX/T0", 0, 0, false);
-  AudioSource* first = audio->GetSFX("Sounds/SFX/T0");
-  ASSERT_NE(first, nullptr);
-  first->Stop();
   audio->PlaySFX("Sounds/SFX/T1", 0, 0, false);
+  AudioSource* holdsT1 = audio->GetSFX("Sounds/SFX/T1");
+  ASSERT_NE(holdsT1, nullptr);
+  EXPECT_NE(holdsT1, audio->sfxSources()[0]);
+  audio->StopSFXAll();
+  // Both sources are idle; T1 goes back to the one that kept it, not to the first idle one.
+  audio->PlaySFX("Sounds/SFX/T1", 0, 0, false);
+  EXPECT_EQ(audio->GetSFX("Sounds/SFX/T1"), holdsT1);
   audio->PlaySFX("Sounds/SFX/T0", 0, 0, false);
-  EXPECT_EQ(audio->GetSFX("Sounds/SFX/T0"), first);  // came back to the source that kept T0
 
   for (int i = 2; i < 12; ++i) audio->PlaySFX("Sounds/SFX/T" + std::to_string(i), 0, 0, false);
   int playing = 0;
