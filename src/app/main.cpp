@@ -1,7 +1,108 @@
+// Draymarch: start-up. Reads the command line and the settings, sets up the data folder,
+// the log and the resources, adds the runtime's systems in frame order and runs the loop.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/AppLoop.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/HeadlessBackend.h"
+#include "engine/platform/LogFile.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/platform/SdlWindowBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+constexpr int kExitBadUsage = 2;
+
+int BadUsage(const std::string& message) {
+  std::fprintf(stderr, "draymarch: %s\nTry 'draymarch --help' for the options.\n", message.c_str());
+  return kExitBadUsage;
+}
+
+std::string HelpText(const dm::CommandLine& commandLine) {
+  dm::Settings keys;
+  dm::app::DeclareSettings(keys);
+  return commandLine.HelpText("draymarch", "Draymarch, a bus-parking game.") +
+         "\nSettings (settings.json in the data folder, or --set key=value):\n" + keys.HelpText() +
+         "\nThe data folder is $XDG_DATA_HOME/draymarch, else ~/.local/share/draymarch.\n"
+         "Without a display run with --headless, or under a virtual display: xvfb-run -a ./draymarch\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const dm::CommandLine commandLine(dm::app::AppOptionTable());
+  const dm::ParsedOptions parsed = commandLine.Parse(argc, argv);
+  if (parsed.helpRequested && parsed.ok) {
+    std::fputs(HelpText(commandLine).c_str(), stdout);
+    return 0;
+  }
+  if (!parsed.ok) return BadUsage(parsed.error);
+  dm::app::AppOptions options;
+  std::string problem;
+  if (!dm::app::ReadAppOptions(parsed, options, problem)) return BadUsage(problem);
+
+  // The data folder and the log first, so everything after is on record.
+  if (!options.dataDir.empty()) dm::DataFolder::SetOverride(options.dataDir);
+  if (dm::DataFolder::Ensure()) dm::StartLogFile(dm::DataFolder::Path());
+  dm::Application::SetVersion(DM_VERSION);
+  dm::Log::Info("Draymarch " + dm::Application::version() + " on " + dm::Application::platform() +
+                ", locale " + dm::Application::systemLocale() + ", data folder " + dm::DataFolder::Path());
+
+  dm::Settings& settings = dm::Settings::Get();
+  dm::app::DeclareSettings(settings);
+  if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(options.settingsFile)) {
+    return BadUsage("--settings: cannot read the file " + options.settingsFile);
+  }
+  settings.LoadFile(options.settingsFile.empty() ? dm::DataFolder::File("settings.json") : options.settingsFile);
+  for (const std::string& pair : options.settingOverrides) {
+    const size_t eq = pair.find('=');
+    if (!settings.SetFromText(pair.substr(0, eq), pair.substr(eq + 1), problem)) return BadUsage(problem);
+  }
+
+  const std::uint64_t seed = options.hasSeed ? options.seed : std::random_device{}();
+  dm::Random::Seed(seed);
+  dm::Log::Info("Random seed " + std::to_string(seed));
+
+  dm::Resources::AddRoot(DM_ASSETS_DIR);
+  dm::Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
+  // Headless runs have no sound card to talk to.
+  if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
+
   dm::Runtime runtime;
-  runtime.RunFrames(120);
-  return 0;
+  // The systems, in frame order.
+  dm::InputSystem::Get();
+  dm::PlatformSystem::Get();
+  // ---- The other modules' systems go here, in this order: EventSystem (UI pointer
+  // ---- routing), PhysicsWorld, TweenSystem, AudioSystem, RenderSystem, UI drawing.
+  // ---- Then the game's start-up: component registration and the intro scene.
+
+  std::unique_ptr<dm::AppBackend> backend;
+  if (options.headless) {
+    backend = std::make_unique<dm::HeadlessBackend>();
+  } else {
+    dm::WindowConfig window;
+    window.gles = options.gles;
+    window.fullScreen = options.fullScreen;
+    backend = std::make_unique<dm::SdlWindowBackend>(window);
+  }
+  dm::AppLoop loop(runtime, std::move(backend));
+  if (!options.screenshot.empty()) {
+    loop.SetBeforePresent([path = options.screenshot](bool lastFrame) {
+      if (lastFrame && dm::RenderSystem::Get()->SaveScreenshot(path)) dm::Log::Info("Screenshot saved to " + path);
+    });
+  }
+  return loop.Run(options.frames);
 }

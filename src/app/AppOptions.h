@@ -1,0 +1,32 @@
+#pragma once
+// The game's command line and its settings keys. To add an option: one line in the table
+// in AppOptions.cpp, and one line in ReadAppOptions that reads it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/CommandLine.h"
+#include "engine/platform/Settings.h"
+
+namespace dm::app {
+
+struct AppOptions {
+  bool headless = false;
+  bool gles = false;
+  bool fullScreen = false;
+  int frames = 0;  // 0: run until the player quits
+  std::string dataDir;
+  bool hasSeed = false;
+  std::uint64_t seed = 0;
+  std::string screenshot;
+  std::string settingsFile;
+  std::vector<std::string> settingOverrides;  // "key=value"
+};
+
+const std::vector<OptionSpec>& AppOptionTable();
+// The options given; false and a message when they do not go together.
+bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::string& error);
+// The keys of settings.json that the game knows.
+void DeclareSettings(Settings& settings);
+
+}  // namespace dm::app

@@ -1,0 +1,24 @@
+#include "engine/platform/Http.h"
+
+#include "engine/platform/HttpRequest.h"
+#include "engine/platform/PlatformSystem.h"
+
+namespace dm {
+
+HttpResponse Http::Get(const std::string& url, float timeoutSeconds) {
+  return HttpRequest::Start(url, timeoutSeconds)->Wait();
+}
+
+void Http::GetAsync(const std::string& url, float timeoutSeconds, Callback callback) {
+  PlatformSystem::Get()->Track(HttpRequest::Start(url, timeoutSeconds), std::move(callback));
+}
+
+bool Http::SupportsHttps() {
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+  return true;
+#else
+  return false;
+#endif
+}
+
+}  // namespace dm

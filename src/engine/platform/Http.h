@@ -1,0 +1,35 @@
+#pragma once
+// HTTP GET with a time limit (the consent check and the game's web services).
+//
+// Get blocks the calling thread for at most the limit; GetAsync returns at once and
+// delivers its answer on the game thread, from PlatformSystem's EarlyUpdate, never later
+// than the limit. Answers are capped at kMaxBodyBytes. http:// always works; https://
+// works when the installed cpp-httplib was built with OpenSSL (Debian's is), else it
+// fails with a clear error.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace dm {
+
+struct HttpResponse {
+  bool ok = false;    // an answer with a 2xx status arrived in time
+  int status = 0;     // the HTTP status, 0 when no answer arrived
+  std::string body;   // the answer's body (also for non-2xx statuses)
+  std::string error;  // why ok is false; empty when ok
+};
+
+class Http {
+ public:
+  static constexpr std::size_t kMaxBodyBytes = 4u << 20;
+
+  static HttpResponse Get(const std::string& url, float timeoutSeconds);
+
+  using Callback = std::function<void(const HttpResponse&)>;
+  // Needs a Runtime (the answer comes through its PlatformSystem, added when absent).
+  static void GetAsync(const std::string& url, float timeoutSeconds, Callback callback);
+
+  static bool SupportsHttps();
+};
+
+}  // namespace dm
