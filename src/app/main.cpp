@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -82,12 +83,9 @@ int main(int argc, char** argv) {
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
 
   dm::Runtime runtime;
-  // The systems, in frame order.
-  dm::InputSystem::Get();
-  dm::PlatformSystem::Get();
-  // ---- The other modules' systems go here, in this order: EventSystem (UI pointer
-  // ---- routing), PhysicsWorld, TweenSystem, AudioSystem, RenderSystem, UI drawing.
-  // ---- Then the game's start-up: component registration and the intro scene.
+  dm::app::AddRuntimeSystems();
+  dm::app::RegisterAllComponents();
+  dm::app::PrepareGame(runtime);
 
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {

@@ -1,0 +1,60 @@
+#include "app/Startup.h"
+
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/ResourceComponents.h"
+#include "engine/resources/SceneFile.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIComponents.h"
+#include "engine/ui/UIRenderSystem.h"
+#include "engine/platform/Settings.h"
+#include "game/platform/SupportKit.h"
+#include "game/progress/FileManager.h"
+#include "game/progress/MainManager.h"
+#include "game/stage/MetaInfo.h"
+
+namespace dm::app {
+
+void AddRuntimeSystems() {
+  InputSystem::Get();
+  PlatformSystem::Get();
+  EventSystem::Get();
+  PhysicsWorld::Get();
+  TweenSystem::Get();
+  AudioSystem::Get();
+  RenderSystem::Get();
+  UIRenderSystem::Get();
+}
+
+void RegisterAllComponents() {
+  RegisterResourceComponents();
+  RegisterPhysicsComponents();
+  RegisterRenderComponents();
+  RegisterUIComponents();
+  RegisterAudioComponents();
+}
+
+void PrepareGame(Runtime& runtime) {
+  InstallSceneBuilder(runtime);
+  game::FileManager::SetBaseFolder(DataFolder::Path());
+  const Settings& settings = Settings::Get();
+  game::MetaInfo::debugFrame = settings.GetBool("debugFrame");
+  game::MetaInfo::debugRecord = settings.GetBool("debugRecord");
+  game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
+  game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
+  game::SupportKit::SetLanguageOverride(settings.GetString("language"));
+  // The intro scene is the first to touch the progress owner; until it exists the
+  // start-up does, so the saved records and the install identifier are read at once.
+  game::MainManager::Instance();
+}
+
+}  // namespace dm::app
