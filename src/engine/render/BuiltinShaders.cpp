@@ -1,0 +1,198 @@
+#include "engine/render/BuiltinShaders.h"
+
+namespace dm::shaders {
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uTexST;        // xy scale, zw offset
+uniform float uShadowNormalOffset;
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadowPos;
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 normal = normalize(mat3(uNormalMatrix) * aNormal);
+  vWorldPos = world.xyz;
+  vNormal = normal;
+  vUv = aUv * uTexST.xy + uTexST.zw;
+  vColor = aColor;
+  // Sampling the shadow a little off the surface keeps lit faces free of acne.
+  vShadowPos = uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadowPos;
+
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uLightDir;       // the way the light travels
+uniform vec3 uLightColor;     // colour times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;      // start, end, on (0 or 1)
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowParams;   // strength (0: no shadow here), texel size in shadow uv
+
+out vec4 fragColor;
+
+float SunVisibility() {
+  vec3 p = vShadowPos.xyz / vShadowPos.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float t = uShadowParams.y;
+  float bias = 0.0015;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * t, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * t, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * t, p.z - bias));
+  lit += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * t, p.z - bias));
+  lit *= 0.25;
+  // Fade out toward the edge of the shadowed square instead of ending in a hard line.
+  vec2 edge = min(p.xy, vec2(1.0) - p.xy);
+  float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
+  return mix(1.0, lit, fade);
+}
+
+void main() {
+  vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+  vec3 color = albedo.rgb;
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float sun = 1.0;
+  if (uShadowParams.x > 0.0 && diffuse > 0.0) sun = 1.0 - uShadowParams.x * (1.0 - SunVisibility());
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  color = albedo.rgb * (ambient + uLightColor * (diffuse * sun));
+  // A soft shoulder instead of a hard clip keeps sunlit bright colours from going flat.
+  vec3 over = max(color - vec3(0.8), vec3(0.0));
+  color = min(color, vec3(0.8)) + 0.2 * (vec3(1.0) - exp(-over * 5.0));
+#endif
+  float distanceToEye = length(vWorldPos - uCameraPos);
+  float fog = uFogParams.z * clamp((distanceToEye - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+  color = mix(color, uFogColor.rgb, fog);
+#ifdef TRANSPARENT
+  fragColor = vec4(color, albedo.a);
+#else
+  fragColor = vec4(color, 1.0);
+#endif
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// A triangle that covers the screen; each pixel looks up the sky in its view direction.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+uniform vec3 uViewForward;  // camera forward
+uniform vec3 uViewRight;    // camera right times the half-width of the view at distance 1
+uniform vec3 uViewUp;       // camera up times the half-height
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+out vec4 fragColor;
+void main() {
+  vec3 dir = normalize(uViewForward + uViewRight * vNdc.x + uViewUp * vNdc.y);
+  float h = dir.y;
+  vec3 color;
+  if (h >= 0.0) {
+    color = mix(uSkyHorizon, uSkyTop, pow(h, 0.55));
+  } else {
+    color = mix(uSkyHorizon, uSkyGround, clamp(-h * 5.0, 0.0, 1.0));
+  }
+  fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec3 aCornerSize;  // corner x, y in -1..1, size
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorldPos;
+void main() {
+  float half_size = aCornerSize.z * 0.5;
+  vec3 world = aCenter + (uCameraRight * aCornerSize.x + uCameraUp * aCornerSize.y) * half_size;
+  vCorner = aCornerSize.xy;
+  vColor = aColor;
+  vWorldPos = world;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorldPos;
+uniform sampler2D uMainTex;
+uniform float uUseTexture;
+uniform vec3 uCameraPos;
+uniform vec4 uFogColor;
+uniform vec3 uFogParams;
+uniform float uAdditive;
+out vec4 fragColor;
+void main() {
+  vec4 color = vColor;
+  if (uUseTexture > 0.5) {
+    color *= texture(uMainTex, vCorner * 0.5 + vec2(0.5));
+  } else {
+    // A soft round dot.
+    float r = length(vCorner);
+    color.a *= clamp((1.0 - r) * 2.5, 0.0, 1.0);
+  }
+  if (color.a <= 0.004) discard;
+  float distanceToEye = length(vWorldPos - uCameraPos);
+  float fog = uFogParams.z * clamp((distanceToEye - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+  // Additive particles fade to nothing in fog; blended ones to the fog colour.
+  if (uAdditive > 0.5) {
+    color.rgb *= (1.0 - fog);
+  } else {
+    color.rgb = mix(color.rgb, uFogColor.rgb, fog);
+  }
+  fragColor = color;
+}
+)";
+
+}  // namespace dm::shaders

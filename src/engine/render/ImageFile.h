@@ -1,0 +1,26 @@
+#pragma once
+// PNG reading and writing (stb). Pixels are RGBA8, top row first, as in the file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dm {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
+
+  bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// Turns a bottom-row-first buffer (what GL reads back) into top-row-first, or back.
+void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height);
+
+// An unreadable or missing file gives a log line and an empty image.
+Image ReadPng(const std::string& path);
+Image DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& nameForLog);
+// False (and a log line) when the image is malformed or the file cannot be written.
+bool WritePng(const std::string& path, const Image& image);
+
+}  // namespace dm

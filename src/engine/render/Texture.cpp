@@ -1,0 +1,136 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/ImageFile.h"
+
+namespace dm {
+namespace {
+
+bool ValidPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  return width > 0 && height > 0 && width <= 16384 && height <= 16384 &&
+         rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file, const std::string& resourcePath) {
+  Image image = ReadPng(file);
+  if (image.empty()) return nullptr;
+  auto texture = FromPixels(image.width, image.height, std::move(image.rgba));
+  texture->SetName(resourcePath);
+  texture->resourcePath_ = resourcePath;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  auto texture = std::make_shared<Texture>();
+  texture->SetPixels(width, height, std::move(rgba));
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static const std::shared_ptr<Texture> white = [] {
+    auto t = FromPixels(1, 1, {255, 255, 255, 255});
+    t->SetName("white");
+    return t;
+  }();
+  return white;
+}
+
+Texture::~Texture() {
+  if (glId_ != 0 && GraphicsDevice::IsCurrent(generation_)) glDeleteTextures(1, &glId_);
+}
+
+void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
+  if (!ValidPixels(width, height, rgba)) {
+    Log::Error("Texture " + name_ + ": " + std::to_string(rgba.size()) + " bytes do not make a " +
+               std::to_string(width) + " x " + std::to_string(height) + " RGBA picture; using 1 x 1 white");
+    width = 1;
+    height = 1;
+    rgba = {255, 255, 255, 255};
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(rgba);
+  pixelsDirty_ = true;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (pixels_.empty()) return Colors::Clear;
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  const std::size_t row = static_cast<std::size_t>(height_ - 1 - y);
+  const std::uint8_t* p = &pixels_[(row * width_ + x) * 4];
+  return Color(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::SetFilterMode(FilterMode mode) {
+  if (mode == filterMode_) return;
+  // Trilinear needs mipmaps made at upload.
+  if (mode == FilterMode::Trilinear || filterMode_ == FilterMode::Trilinear) pixelsDirty_ = true;
+  filterMode_ = mode;
+  samplingDirty_ = true;
+}
+
+void Texture::SetWrapMode(TextureWrapMode mode) {
+  if (mode == wrapMode_) return;
+  wrapMode_ = mode;
+  samplingDirty_ = true;
+}
+
+void Texture::ApplySampling(bool hasMipmaps) const {
+  GLint minFilter = GL_LINEAR;
+  GLint magFilter = GL_LINEAR;
+  if (filterMode_ == FilterMode::Point) {
+    minFilter = GL_NEAREST;
+    magFilter = GL_NEAREST;
+  } else if (filterMode_ == FilterMode::Trilinear && hasMipmaps) {
+    minFilter = GL_LINEAR_MIPMAP_LINEAR;
+  }
+  const GLint wrap = wrapMode_ == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void Texture::Upload() {
+  if (glId_ == 0 || !GraphicsDevice::IsCurrent(generation_)) {
+    glGenTextures(1, &glId_);
+    generation_ = GraphicsDevice::generation();
+    pixelsDirty_ = true;
+  }
+  glBindTexture(GL_TEXTURE_2D, glId_);
+  if (pixelsDirty_) {
+    // GL counts rows from the bottom: hand it the picture bottom row first.
+    std::vector<std::uint8_t> flipped = pixels_;
+    FlipRows(flipped, width_, height_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    if (filterMode_ == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    pixelsDirty_ = false;
+    samplingDirty_ = true;
+  }
+  if (samplingDirty_) {
+    ApplySampling(filterMode_ == FilterMode::Trilinear);
+    samplingDirty_ = false;
+  }
+}
+
+unsigned Texture::GetGlId() {
+  if (!GraphicsDevice::IsAvailable() || pixels_.empty()) return 0;
+  if (glId_ == 0 || pixelsDirty_ || samplingDirty_ || !GraphicsDevice::IsCurrent(generation_)) {
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    Upload();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  }
+  return glId_;
+}
+
+}  // namespace dm

@@ -1,0 +1,82 @@
+#pragma once
+// An RGBA8 picture kept on the CPU and uploaded to GL the first time it is drawn (and
+// again after its pixels change or the context is remade).
+//
+// Orientation: CPU pixels are stored top row first, as in the PNG file; on the GPU the
+// bottom row is at v = 0, so a quad with uv (0,0) at its lower-left corner shows the
+// picture upright. RenderTexture follows the same rule (its v = 0 is the image bottom).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace dm {
+
+enum class FilterMode { Point, Bilinear, Trilinear };
+enum class TextureWrapMode { Repeat, Clamp };
+
+class Texture {
+ public:
+  // Resource loading: "Sprites/flag/kr" -> Sprites/flag/kr.png.
+  static std::vector<std::string> FileExtensions() { return {"png"}; }
+  static std::shared_ptr<Texture> LoadFromFile(const std::string& file, const std::string& resourcePath);
+  // `rgba` must hold w * h * 4 bytes, top row first; otherwise a log line and a 1 x 1 white texture.
+  static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // A 1 x 1 white texture, shared (what untextured materials sample).
+  static std::shared_ptr<Texture> White();
+
+  Texture() = default;
+  virtual ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // The path it was loaded from; empty for textures made by code.
+  const std::string& resourcePath() const { return resourcePath_; }
+
+  // The CPU copy (empty for a RenderTexture).
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // Replaces the picture; the GPU copy is refreshed on next use. Same checks as FromPixels.
+  void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
+  // The texel at column x (from the left) and row y (from the BOTTOM, as uv v); clamped.
+  Color GetPixel(int x, int y) const;
+
+  FilterMode filterMode() const { return filterMode_; }
+  void SetFilterMode(FilterMode mode);
+  TextureWrapMode wrapMode() const { return wrapMode_; }
+  void SetWrapMode(TextureWrapMode mode);
+
+  // The GL texture name, uploading first when needed; 0 without a GL context.
+  virtual unsigned GetGlId();
+
+ protected:
+  void SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+  // Applies filter and wrap to the texture bound to GL_TEXTURE_2D.
+  void ApplySampling(bool hasMipmaps) const;
+  // The GL name and the context it belongs to, for subclasses that make their own.
+  unsigned glId_ = 0;
+  std::uint64_t generation_ = 0;
+  bool samplingDirty_ = true;
+  std::string resourcePath_;
+
+ private:
+  void Upload();
+
+  std::string name_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint8_t> pixels_;
+  FilterMode filterMode_ = FilterMode::Bilinear;
+  TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
+  bool pixelsDirty_ = true;
+};
+
+}  // namespace dm
