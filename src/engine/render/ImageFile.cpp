@@ -16,10 +16,10 @@ namespace {
 constexpr int kMaxSide = 16384;
 }  // namespace
 
-Image DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& nameForLog) {
-  Image image;
+ImageData DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& nameForLog) {
+  ImageData image;
   if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    Log::Error("Image " + nameForLog + ": no data");
+    Log::Error("ImageData " + nameForLog + ": no data");
     return image;
   }
   int w = 0;
@@ -27,12 +27,12 @@ Image DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& 
   int channels = 0;
   if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels) == 0 || w <= 0 || h <= 0 ||
       w > kMaxSide || h > kMaxSide) {
-    Log::Error("Image " + nameForLog + ": not a readable image (" + (stbi_failure_reason() ? stbi_failure_reason() : "bad size") + ")");
+    Log::Error("ImageData " + nameForLog + ": not a readable image (" + (stbi_failure_reason() ? stbi_failure_reason() : "bad size") + ")");
     return image;
   }
   stbi_uc* pixels = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
   if (pixels == nullptr) {
-    Log::Error("Image " + nameForLog + ": cannot decode (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
+    Log::Error("ImageData " + nameForLog + ": cannot decode (" + (stbi_failure_reason() ? stbi_failure_reason() : "?") + ")");
     return image;
   }
   image.width = w;
@@ -42,10 +42,10 @@ Image DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& 
   return image;
 }
 
-Image ReadPng(const std::string& path) {
+ImageData ReadPng(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Log::Error("Image " + path + ": cannot open the file");
+    Log::Error("ImageData " + path + ": cannot open the file");
     return {};
   }
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -62,15 +62,15 @@ void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height) {
   }
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const ImageData& image) {
   if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-    Log::Error("Image " + path + ": nothing to write (size " + std::to_string(image.width) + " x " +
+    Log::Error("ImageData " + path + ": nothing to write (size " + std::to_string(image.width) + " x " +
                std::to_string(image.height) + ", " + std::to_string(image.rgba.size()) + " bytes)");
     return false;
   }
   stbi_flip_vertically_on_write(0);
   if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
-    Log::Error("Image " + path + ": cannot write the file");
+    Log::Error("ImageData " + path + ": cannot write the file");
     return false;
   }
   return true;

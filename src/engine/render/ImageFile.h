@@ -6,7 +6,7 @@
 
 namespace dm {
 
-struct Image {
+struct ImageData {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, top row first
@@ -18,9 +18,9 @@ struct Image {
 void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height);
 
 // An unreadable or missing file gives a log line and an empty image.
-Image ReadPng(const std::string& path);
-Image DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& nameForLog);
+ImageData ReadPng(const std::string& path);
+ImageData DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& nameForLog);
 // False (and a log line) when the image is malformed or the file cannot be written.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const ImageData& image);
 
 }  // namespace dm

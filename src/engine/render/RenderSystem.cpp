@@ -22,8 +22,8 @@ void RenderSystem::Render() {
   renderer_->RenderFrame();
 }
 
-Image RenderSystem::ReadScreenPixels() const {
-  Image image;
+ImageData RenderSystem::ReadScreenPixels() const {
+  ImageData image;
   if (!GraphicsDevice::IsAvailable()) return image;
   image.width = GraphicsDevice::drawableWidth();
   image.height = GraphicsDevice::drawableHeight();
@@ -40,7 +40,7 @@ Image RenderSystem::ReadScreenPixels() const {
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& pngPath) const {
-  const Image image = ReadScreenPixels();
+  const ImageData image = ReadScreenPixels();
   if (image.empty()) {
     Log::Warning("Screenshot " + pngPath + " not taken: nothing is drawn without a GL context");
     return false;

@@ -24,7 +24,7 @@ class RenderSystem : public RuntimeSystem {
 
   // What the screen's back buffer holds now (call after the frame is drawn and before the
   // buffers are swapped): top row first, the drawable size. Empty without GL.
-  Image ReadScreenPixels() const;
+  ImageData ReadScreenPixels() const;
   // The same written as a PNG; false (and a log line) on failure.
   bool SaveScreenshot(const std::string& pngPath) const;
 

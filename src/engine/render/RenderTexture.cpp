@@ -135,8 +135,8 @@ unsigned RenderTexture::GetGlId() { return EnsureTargets() ? glId_ : 0; }
 
 unsigned RenderTexture::GetFramebufferId() { return EnsureTargets() ? framebuffer_ : 0; }
 
-Image RenderTexture::ReadPixels() {
-  Image image;
+ImageData RenderTexture::ReadPixels() {
+  ImageData image;
   if (!EnsureTargets()) return image;
   GLint previousFramebuffer = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);

@@ -31,7 +31,7 @@ class RenderTexture : public Texture {
   unsigned GetFramebufferId();
 
   // The colour buffer as a top-row-first image; empty without GL.
-  Image ReadPixels();
+  ImageData ReadPixels();
 
  private:
   bool EnsureTargets();

@@ -19,7 +19,7 @@ bool ValidPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file, const std::string& resourcePath) {
-  Image image = ReadPng(file);
+  ImageData image = ReadPng(file);
   if (image.empty()) return nullptr;
   auto texture = FromPixels(image.width, image.height, std::move(image.rgba));
   texture->SetName(resourcePath);

@@ -45,7 +45,7 @@ class AssetFolder {
     std::ofstream(file, std::ios::binary) << text;
     Resources::Refresh();
   }
-  void WriteBytes(const std::string& relative, const Image& image) {
+  void WriteBytes(const std::string& relative, const ImageData& image) {
     const fs::path file = root_ / relative;
     fs::create_directories(file.parent_path());
     WritePng(file.string(), image);
@@ -58,7 +58,7 @@ class AssetFolder {
 
 TEST(MaterialFileTest, ReadsEveryMember) {
   AssetFolder assets;
-  assets.WriteBytes("Textures/Atlas.png", Image{2, 2, std::vector<std::uint8_t>(16, 200)});
+  assets.WriteBytes("Textures/Atlas.png", ImageData{2, 2, std::vector<std::uint8_t>(16, 200)});
   assets.Write("Materials/Bus_Ghost.mat",
                R"({"shader": "Transparent", "color": [0.5, 0.8, 1.0, 0.4], "texture": "Textures/Atlas",
                    "textureOffset": [0.33333334, 0.6], "textureScale": [0.5, 0.5], "textureWrap": "repeat",

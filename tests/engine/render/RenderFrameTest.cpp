@@ -39,7 +39,7 @@ class RenderFrameTest : public ::testing::Test {
   }
   void TearDown() override { RenderSettings::Reset(); }
 
-  Image DrawFrame() {
+  ImageData DrawFrame() {
     rt_.Tick(1.0f / 60.0f);
     return system_->ReadScreenPixels();
   }
@@ -54,7 +54,7 @@ class RenderFrameTest : public ::testing::Test {
 TEST_F(RenderFrameTest, RedBoxInFrontOfTheCameraFillsTheMiddleAndLeavesTheBackground) {
   AddCamera("MainCamera", {0, 0, -5}, kBlue);
   AddBox("Box", {0, 0, 0}, Colors::Red, glm::vec3(2.0f));
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   ASSERT_EQ(frame.width, kWidth);
   ASSERT_EQ(frame.height, kHeight);
   EXPECT_TRUE(IsReddish(CenterPixel(frame))) << CenterPixel(frame).r << "," << CenterPixel(frame).g;
@@ -66,7 +66,7 @@ TEST_F(RenderFrameTest, RedBoxInFrontOfTheCameraFillsTheMiddleAndLeavesTheBackgr
 TEST_F(RenderFrameTest, LeftHandedViewPutsPositiveXOnTheRight) {
   AddCamera("MainCamera", {0, 0, -10}, kBlue);
   AddBox("Right", {3, 0, 0}, Colors::Red);
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   Camera* camera = Camera::main();
   const glm::vec3 screen = camera->WorldToScreenPoint({3, 0, 0});
   ASSERT_GT(screen.x, kWidth / 2.0f);
@@ -106,8 +106,8 @@ TEST_F(RenderFrameTest, CameraWithTargetTextureFillsItAndLeavesTheScreenAlone) {
   mirror->SetTargetTexture(target);
   AddBox("Box", {0, 0, 0}, Colors::Red, glm::vec3(2.0f));
 
-  const Image screen = DrawFrame();
-  const Image mirrored = target->ReadPixels();
+  const ImageData screen = DrawFrame();
+  const ImageData mirrored = target->ReadPixels();
   ASSERT_EQ(mirrored.width, 64);
   ASSERT_EQ(mirrored.height, 32);
   EXPECT_TRUE(IsReddish(CenterPixel(mirrored)));
@@ -146,7 +146,7 @@ TEST_F(RenderFrameTest, DepthOnlyCameraDrawsOverTheCameraBeforeIt) {
   front->cullingMask = Layers::GetMask({"UI"});
   MeshRenderer* overlayBox = AddBox("OverlayBox", {0, 0, 0}, Colors::Red, glm::vec3(1.0f));
   overlayBox->gameObject()->SetLayer(Layers::NameToLayer("UI"));
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   EXPECT_TRUE(IsReddish(CenterPixel(frame)));
   EXPECT_TRUE(IsNear(PixelAt(frame, 2, 2), 0, 0, 255));  // the first camera's clear shows around it
 
@@ -162,7 +162,7 @@ TEST_F(RenderFrameTest, ViewportRectLimitsTheCamera) {
   left->rect = Rect{0.0f, 0.0f, 0.5f, 1.0f};
   Camera* right = AddCamera("Second", {0, 0, -5}, kBlue);
   right->rect = Rect{0.5f, 0.0f, 0.5f, 1.0f};
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   EXPECT_TRUE(IsNear(PixelAt(frame, 10, 90), 0, 255, 0));
   EXPECT_TRUE(IsNear(PixelAt(frame, kWidth - 10, 90), 0, 0, 255));
   EXPECT_EQ(left->pixelWidth(), kWidth / 2);
@@ -172,7 +172,7 @@ TEST_F(RenderFrameTest, SkyboxClearDrawsAGradientFromHorizonToTop) {
   Camera* camera = AddCamera("MainCamera", {0, 1, 0}, kBlue);
   camera->clearFlags = CameraClearFlags::Skybox;
   camera->transform()->SetEulerAngles({-30, 0, 0});  // tipped up: more sky
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   const Rgba top = PixelAt(frame, kWidth / 2, 1);
   const Rgba low = PixelAt(frame, kWidth / 2, kHeight - 2);
   const RenderSettings& s = RenderSettings::Get();
@@ -214,7 +214,7 @@ TEST_F(RenderFrameTest, PicturesShowUprightAndRenderTargetsMatchThem) {
   auto material = Material::Create(ShaderKind::Unlit);
   material->SetMainTexture(picture);
   test::AddMeshObject("Board", "quad", {0, 0, 0}, material, glm::vec3(2.0f, 2.0f, 1.0f));
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   EXPECT_TRUE(IsNear(PixelAt(frame, kWidth / 2, kHeight / 4), 255, 0, 0));
   EXPECT_TRUE(IsNear(PixelAt(frame, kWidth / 2, kHeight * 3 / 4), 0, 255, 0));
 
@@ -223,7 +223,7 @@ TEST_F(RenderFrameTest, PicturesShowUprightAndRenderTargetsMatchThem) {
   auto target = RenderTexture::Create(kWidth, kHeight);
   mirror->SetTargetTexture(target);
   DrawFrame();
-  const Image copy = target->ReadPixels();
+  const ImageData copy = target->ReadPixels();
   EXPECT_TRUE(IsNear(PixelAt(copy, kWidth / 2, kHeight / 4), 255, 0, 0));
   EXPECT_TRUE(IsNear(PixelAt(copy, kWidth / 2, kHeight * 3 / 4), 0, 255, 0));
 }
@@ -248,7 +248,7 @@ TEST_F(RenderFrameTest, MovingCasterShadowsTheGroundBelowIt) {
   sun->AddComponent<Light>()->shadowStrength = 1.0f;
   AddBox("Caster", {0, 3, 0}, Colors::Red, glm::vec3(2, 0.5f, 2));
   // A point on the ground beside the box's shadow, and one under it, seen past the box's edge.
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   EXPECT_TRUE(system_->stats().shadowsCast);
   Camera* camera = Camera::main();
   auto probe = [&](const glm::vec3& world) {
@@ -261,7 +261,7 @@ TEST_F(RenderFrameTest, MovingCasterShadowsTheGroundBelowIt) {
 
   // With the caster's shadows off, the same spot is lit.
   Runtime::Get().Find("Caster")->GetComponent<MeshRenderer>()->castShadows = false;
-  const Image unshadowed = DrawFrame();
+  const ImageData unshadowed = DrawFrame();
   const glm::vec3 s = camera->WorldToScreenPoint({0, 0, -0.9f});
   EXPECT_NEAR(PixelAt(unshadowed, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y)).g, lit.g, 6);
 }
@@ -297,7 +297,7 @@ TEST_F(RenderFrameTest, ParticleBurstShowsCameraFacingDots) {
   ps->endColor = Colors::Red;
   ps->startLifetime = 10;
   ps->Emit(1);
-  const Image frame = DrawFrame();
+  const ImageData frame = DrawFrame();
   EXPECT_EQ(system_->stats().particles, 1);
   EXPECT_TRUE(IsReddish(CenterPixel(frame)));
   EXPECT_TRUE(IsNear(PixelAt(frame, 2, 2), 0, 0, 0));
@@ -326,7 +326,7 @@ TEST_F(RenderFrameTest, ScreenshotIsWrittenAsPng) {
   rt_.Tick(1.0f / 60.0f);
   const std::string path = ::testing::TempDir() + "render_screenshot_test.png";
   ASSERT_TRUE(system_->SaveScreenshot(path));
-  const Image back = ReadPng(path);
+  const ImageData back = ReadPng(path);
   ASSERT_EQ(back.width, kWidth);
   ASSERT_EQ(back.height, kHeight);
   EXPECT_TRUE(IsReddish(CenterPixel(back)));

@@ -51,11 +51,11 @@ struct Rgba {
 };
 
 // x from the left, y from the TOP (image rows), as the image stores them.
-inline Rgba PixelAt(const Image& image, int x, int y) {
+inline Rgba PixelAt(const ImageData& image, int x, int y) {
   const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
   return Rgba{p[0], p[1], p[2], p[3]};
 }
-inline Rgba CenterPixel(const Image& image) { return PixelAt(image, image.width / 2, image.height / 2); }
+inline Rgba CenterPixel(const ImageData& image) { return PixelAt(image, image.width / 2, image.height / 2); }
 
 inline bool IsReddish(const Rgba& p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; }
 inline bool IsNear(const Rgba& p, int r, int g, int b, int tolerance = 6) {

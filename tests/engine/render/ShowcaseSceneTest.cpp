@@ -122,7 +122,7 @@ TEST(ShowcaseSceneTest, StageLikeSceneRendersWithShadowFogAndMirrors) {
     std::printf("showcase picture: %s\n", path.c_str());
     for (const char* name : {"LeftCamera", "BackCamera"}) {
       Camera* c = rt.Find(name)->GetComponent<Camera>();
-      const Image mirror = c->targetTexture()->ReadPixels();
+      const ImageData mirror = c->targetTexture()->ReadPixels();
       WritePng(::testing::TempDir() + "render_showcase_" + name + ".png", mirror);
       // A mirror sees the world, not a blank target.
       EXPECT_GT(test::CenterPixel(mirror).a, 0);

@@ -110,13 +110,13 @@ TEST_F(StaticBatchTest, SubmeshesTakeTheirOwnMaterialsAndTheLastRepeats) {
     r->SetSharedMaterials({Material::Create(ShaderKind::Unlit, Colors::Red)});
     r->SetStatic(isStatic);
     rt_.RunFrames(1);
-    const Image frame = system_->ReadScreenPixels();
+    const ImageData frame = system_->ReadScreenPixels();
     // One material only: the last (only) one covers both halves.
     EXPECT_TRUE(IsNear(test::PixelAt(frame, 50, 45), 255, 0, 0)) << isStatic;
     EXPECT_TRUE(IsNear(test::PixelAt(frame, 110, 45), 255, 0, 0)) << isStatic;
     r->SetSharedMaterials({Material::Create(ShaderKind::Unlit, Colors::Red), Material::Create(ShaderKind::Unlit, Colors::Green)});
     rt_.RunFrames(1);
-    const Image two = system_->ReadScreenPixels();
+    const ImageData two = system_->ReadScreenPixels();
     EXPECT_TRUE(IsNear(test::PixelAt(two, 50, 45), 255, 0, 0)) << isStatic;
     EXPECT_TRUE(IsNear(test::PixelAt(two, 110, 45), 0, 255, 0)) << isStatic;
     DestroyImmediate(r->gameObject());

@@ -40,7 +40,7 @@ TEST(TextureTest, WrongSizedPixelsBecomeOneWhitePixel) {
 
 TEST(TextureTest, PngRoundTripKeepsEveryPixel) {
   const std::string path = ::testing::TempDir() + "texture_round_trip.png";
-  ASSERT_TRUE(WritePng(path, Image{2, 2, Quadrants()}));
+  ASSERT_TRUE(WritePng(path, ImageData{2, 2, Quadrants()}));
   auto t = Texture::LoadFromFile(path, "Sprites/test");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->pixels(), Quadrants());
@@ -52,7 +52,7 @@ TEST(TextureTest, BrokenPngFilesAreReportedNotLoaded) {
   const std::string dir = ::testing::TempDir();
   std::ofstream(dir + "garbage.png", std::ios::binary) << "not a picture at all";
   // A real PNG header cut short.
-  ASSERT_TRUE(WritePng(dir + "whole.png", Image{2, 2, Quadrants()}));
+  ASSERT_TRUE(WritePng(dir + "whole.png", ImageData{2, 2, Quadrants()}));
   {
     std::ifstream in(dir + "whole.png", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,10 +64,10 @@ TEST(TextureTest, BrokenPngFilesAreReportedNotLoaded) {
     EXPECT_FALSE(log.Lines().empty()) << name;
   }
   LogCapture log;
-  EXPECT_FALSE(WritePng(dir + "empty.png", Image{}));
-  EXPECT_FALSE(WritePng(dir + "lying.png", Image{4, 4, std::vector<std::uint8_t>(8, 0)}));
-  EXPECT_FALSE(WritePng(dir + "no_such_folder/x.png", Image{2, 2, Quadrants()}));
-  EXPECT_EQ(log.Count("Image "), 3u);
+  EXPECT_FALSE(WritePng(dir + "empty.png", ImageData{}));
+  EXPECT_FALSE(WritePng(dir + "lying.png", ImageData{4, 4, std::vector<std::uint8_t>(8, 0)}));
+  EXPECT_FALSE(WritePng(dir + "no_such_folder/x.png", ImageData{2, 2, Quadrants()}));
+  EXPECT_EQ(log.Count("ImageData "), 3u);
 }
 
 TEST(TextureTest, FlipRowsTurnsReadBackOrderIntoImageOrder) {
