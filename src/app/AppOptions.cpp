@@ -13,6 +13,7 @@ const std::vector<OptionSpec>& AppOptionTable() {
       {"--set", OptionKind::KeyValue, "key=value", "override one setting (may be given many times)"},
       {"--gles", OptionKind::Flag, "", "ask for a GLES 3.0 context instead of GL 3.3 core"},
       {"--fullscreen", OptionKind::Flag, "", "start in full screen (F11 or Alt+Enter toggles)"},
+      {"--demo", OptionKind::Flag, "", "drive a test vehicle in a scene that shows the runtime's features"},
   };
   return table;
 }
@@ -21,6 +22,7 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
   options.headless = parsed.Has("--headless");
   options.gles = parsed.Has("--gles");
   options.fullScreen = parsed.Has("--fullscreen");
+  options.demo = parsed.Has("--demo");
   options.frames = static_cast<int>(parsed.Int("--frames", 0));
   options.dataDir = parsed.Text("--data-dir");
   options.hasSeed = parsed.Has("--seed");

@@ -14,6 +14,7 @@ struct AppOptions {
   bool headless = false;
   bool gles = false;
   bool fullScreen = false;
+  bool demo = false;
   int frames = 0;  // 0: run until the player quits
   std::string dataDir;
   bool hasSeed = false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/DemoScene.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
   dm::app::AddRuntimeSystems();
   dm::app::RegisterAllComponents();
   dm::app::PrepareGame(runtime);
+  if (options.demo) dm::app::BuildDemoScene();
 
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {
