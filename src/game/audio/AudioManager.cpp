@@ -6,7 +6,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/resources/Resources.h"
 
 namespace dm::game {
@@ -138,27 +138,14 @@ void AudioManager::UnPauseBGM() {
 // nearly silent is stopped.
 void AudioManager::StartFade(AudioSource* source, float targetVolume, float duration) {
   if (source == nullptr || !source->clip || !source->isPlaying()) return;
-  _fades.erase(std::remove_if(_fades.begin(), _fades.end(), [&](const Fade& f) { return f.source == source; }),
-               _fades.end());
-  _fades.push_back({source, source->volume, targetVolume, duration, 0.0f});
-}
-
-void AudioManager::Update() {
-  if (_fades.empty()) return;
-  const float dt = Time::deltaTime();
-  std::vector<Fade> running;
-  for (Fade f : _fades) {
-    f.elapsed += dt;
-    const float t = f.duration <= 0.0f ? 1.0f : std::min(1.0f, f.elapsed / f.duration);
-    const float eased = -t * (t - 2.0f);  // out-quad, the tween library's default
-    f.source->volume = f.from + (f.to - f.from) * eased;
-    if (t < 1.0f) {
-      running.push_back(f);
-    } else if (f.source->volume < 0.1f) {
-      f.source->Stop();
-    }
-  }
-  _fades = std::move(running);
+  Tweens::Kill(source);
+  Tweens::To([source] { return source->volume; }, [source](const float& v) { source->volume = v; }, targetVolume,
+             duration)
+      .SetTarget(source)
+      .SetLink(source)
+      .OnComplete([source] {
+        if (source->volume < 0.1f) source->Stop();
+      });
 }
 
 void AudioManager::PlaySFX(const std::string& clipPath, float delay, float pan, bool loop) {

@@ -32,7 +32,6 @@ class AudioManager : public MonoSingleton<AudioManager> {
   };
 
   void Initialize() override;
-  void Update() override;
 
   void SetVolumeBGM(float bgm);
   void SetVolumeSFX(float sfx) { VolumeSFX = sfx; }
@@ -61,14 +60,6 @@ class AudioManager : public MonoSingleton<AudioManager> {
   float Pitch = 1.0f;
 
  private:
-  struct Fade {
-    AudioSource* source = nullptr;
-    float from = 0.0f;
-    float to = 0.0f;
-    float duration = 0.0f;
-    float elapsed = 0.0f;
-  };
-
   void PlayAudioSource(AudioSource* source, float volume, bool isFade);
   void StartFade(AudioSource* source, float targetVolume, float duration);
   void PlaySFXClip(const std::shared_ptr<AudioClip>& clip, float volume, float pan, bool loop);
@@ -81,7 +72,6 @@ class AudioManager : public MonoSingleton<AudioManager> {
   std::vector<AudioSource*> _sfxAudioSource;
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> _cachedClips;
   std::vector<ClipInfo> _reservedSfxClips;
-  std::vector<Fade> _fades;
 };
 
 }  // namespace dm::game
