@@ -2,6 +2,8 @@
 // canvases, fades, greyscale, raw images, and text in the sixteen languages of the game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -222,7 +224,7 @@ TEST_F(UiDrawTest, AllSixteenLanguages) {
   }
   Draw();
   const Shot shot = ReadWindow(width, height);
-  const std::string path = "ui_sixteen_languages.png";
+  const std::string path = (std::filesystem::temp_directory_path() / "ui_sixteen_languages.png").string();
   EXPECT_NE(stbi_write_png(path.c_str(), shot.width, shot.height, 4, shot.rgba.data(), shot.width * 4), 0);
   std::printf("saved %s\n", path.c_str());
   for (int i = 0; i < 16; ++i) {
