@@ -111,7 +111,7 @@ void Runtime::Tick(float unscaledDeltaTime) {
   t.time += t.deltaTime;
 
   UpdateSceneLoads();
-  for (auto& s : systems_) s->EarlyUpdate();
+  ForEachSystem([](RuntimeSystem& s) { s.EarlyUpdate(); });
   RunPendingStarts();
 
   fixedAccumulator_ += t.deltaTime;
@@ -126,7 +126,7 @@ void Runtime::Tick(float unscaledDeltaTime) {
       Component* c = live_[i];
       if (c != nullptr && c->started_) c->FixedUpdate();
     }
-    for (auto& s : systems_) s->PhysicsStep(t.fixedDeltaTime);
+    ForEachSystem([&](RuntimeSystem& s) { s.PhysicsStep(t.fixedDeltaTime); });
     t.inFixedStep = false;
   }
 
@@ -147,9 +147,16 @@ void Runtime::Tick(float unscaledDeltaTime) {
       if (c != nullptr && c->started_) c->LateUpdate();
     }
   }
-  for (auto& s : systems_) s->PostLateUpdate();
+  ForEachSystem([](RuntimeSystem& s) { s.PostLateUpdate(); });
   ProcessDestroys();
-  for (auto& s : systems_) s->Render();
+  ForEachSystem([](RuntimeSystem& s) { s.Render(); });
+}
+
+// A system may add another while it runs (a sound played from a pointer event adds the
+// mixer); iterate by index so the list can grow, the newcomer joining in from its next phase.
+void Runtime::ForEachSystem(const std::function<void(RuntimeSystem&)>& visit) {
+  const size_t count = systems_.size();
+  for (size_t i = 0; i < count && i < systems_.size(); ++i) visit(*systems_[i]);
 }
 
 void Runtime::RunFrames(int count, float frameSeconds) {
@@ -234,7 +241,7 @@ void Runtime::TearDown(GameObject* go) {
 }
 
 void Runtime::UnloadScene(Scene& scene) {
-  for (auto& s : systems_) s->OnSceneUnloading(scene);
+  ForEachSystem([&](RuntimeSystem& s) { s.OnSceneUnloading(scene); });
   const auto roots = scene.roots_;
   for (GameObject* go : roots) TearDown(go);
   scene.roots_.clear();

@@ -96,6 +96,7 @@ class Runtime {
   void UpdateSceneLoads();
   void UnloadScene(Scene& scene);
   Scene* CreateScene(const std::string& path);
+  void ForEachSystem(const std::function<void(RuntimeSystem&)>& visit);
   void ForEachActiveObject(const std::function<bool(GameObject*)>& visit) const;
 
   std::vector<std::unique_ptr<Scene>> scenes_;
