@@ -1,5 +1,10 @@
 #include "app/AppOptions.h"
 
+#include <charconv>
+
+#include "game/stage/GameTypes.h"
+#include "game/stage/MetaInfo.h"
+
 namespace dm::app {
 
 const std::vector<OptionSpec>& AppOptionTable() {
@@ -14,6 +19,8 @@ const std::vector<OptionSpec>& AppOptionTable() {
       {"--gles", OptionKind::Flag, "", "ask for a GLES 3.0 context instead of GL 3.3 core"},
       {"--fullscreen", OptionKind::Flag, "", "start in full screen (F11 or Alt+Enter toggles)"},
       {"--demo", OptionKind::Flag, "", "drive a test vehicle in a scene that shows the runtime's features"},
+      {"--start", OptionKind::Text, "stage:N|challenge|multi:N",
+       "go straight into a game (stage N, the challenge run or race map N), skipping intro and lobby"},
   };
   return table;
 }
@@ -30,11 +37,51 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
   options.screenshot = parsed.Text("--screenshot");
   options.settingsFile = parsed.Text("--settings");
   options.settingOverrides = parsed.All("--set");
+  if (parsed.Has("--start")) {
+    options.hasStart = true;
+    if (!ParseStartTarget(parsed.Text("--start"), options.startMode, options.startNumber, error)) return false;
+    if (options.demo) {
+      error = "--start and --demo cannot go together";
+      return false;
+    }
+  }
   if (options.headless && !options.screenshot.empty()) {
     error = "--screenshot needs a window: nothing is drawn with --headless";
     return false;
   }
   return true;
+}
+
+bool ParseStartTarget(const std::string& text, int& mode, int& number, std::string& error) {
+  using game::GameMode;
+  const auto readNumber = [&](std::string_view digits, int max) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || value < 1 || value > max) return -1;
+    return value;
+  };
+  const std::string_view t(text);
+  if (t == "challenge") {
+    mode = static_cast<int>(GameMode::GM_CHALLENGE);
+    number = 0;
+    return true;
+  }
+  if (t.rfind("stage:", 0) == 0) {
+    number = readNumber(t.substr(6), game::MetaInfo::stageCount);
+    mode = static_cast<int>(GameMode::GM_STAGE);
+    if (number > 0) return true;
+    error = "--start stage:N needs a stage number from 1 to " + std::to_string(game::MetaInfo::stageCount);
+    return false;
+  }
+  if (t.rfind("multi:", 0) == 0) {
+    number = readNumber(t.substr(6), game::MetaInfo::multiStageCount);
+    mode = static_cast<int>(GameMode::GM_MULTI);
+    if (number > 0) return true;
+    error = "--start multi:N needs a race map number from 1 to " + std::to_string(game::MetaInfo::multiStageCount);
+    return false;
+  }
+  error = "--start takes stage:N, challenge or multi:N, not \"" + text + "\"";
+  return false;
 }
 
 void DeclareSettings(Settings& settings) {
@@ -45,6 +92,7 @@ void DeclareSettings(Settings& settings) {
       {"servicesServer", SettingType::Text, "", "play-services server URL; empty: the local store"},
       {"consentServer", SettingType::Text, "", "consent server URL (host and port of the EU check)"},
       {"adsOff", SettingType::Bool, "false", "show no ads"},
+      {"playerName", SettingType::Text, "", "display name of the local play-services profile; empty: the login name"},
       {"debugFrame", SettingType::Bool, "false", "frame-rate overlay"},
       {"debugRecord", SettingType::Bool, "false", "record-debug mode (makes the built-in ghost records)"},
       {"debugStageOpen", SettingType::Bool, "false", "every stage can be played"},

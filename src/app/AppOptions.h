@@ -15,6 +15,10 @@ struct AppOptions {
   bool gles = false;
   bool fullScreen = false;
   bool demo = false;
+  // --start: straight into the game scene, skipping intro and lobby.
+  bool hasStart = false;
+  int startMode = 0;    // a game::GameMode value
+  int startNumber = 0;  // stage or race map number (0 for the challenge)
   int frames = 0;  // 0: run until the player quits
   std::string dataDir;
   bool hasSeed = false;
@@ -27,6 +31,9 @@ struct AppOptions {
 const std::vector<OptionSpec>& AppOptionTable();
 // The options given; false and a message when they do not go together.
 bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::string& error);
+// "stage:N" (1..400), "challenge" or "multi:N" (1..30) into a game mode and number;
+// false and a message when the text is none of these.
+bool ParseStartTarget(const std::string& text, int& mode, int& number, std::string& error);
 // The keys of settings.json that the game knows.
 void DeclareSettings(Settings& settings);
 

@@ -17,6 +17,7 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/platform/Settings.h"
+#include "game/GameComponents.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
@@ -41,6 +42,7 @@ void RegisterAllComponents() {
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterAudioComponents();
+  game::RegisterGameComponents();
 }
 
 void PrepareGame(Runtime& runtime) {

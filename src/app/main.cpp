@@ -23,6 +23,7 @@
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
+#include "game/ui/SceneLoader.h"
 
 namespace {
 
@@ -88,6 +89,11 @@ int main(int argc, char** argv) {
   dm::app::RegisterAllComponents();
   dm::app::PrepareGame(runtime);
   if (options.demo) dm::app::BuildDemoScene();
+  // A direct start loads the game scene the way the lobby does, and the stage builds itself.
+  if (options.hasStart) {
+    dm::game::SceneLoader::Instance()->SceneLoad(dm::game::SceneLoader::kGame, options.startNumber,
+                                                 static_cast<dm::game::GameMode>(options.startMode), false);
+  }
 
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/platform/Application.h"
+
 namespace dm::game {
 
 void SupportKit::SetLanguageOverride(std::string tag) { override_ = std::move(tag); }
@@ -28,6 +30,11 @@ std::string SupportKit::GetLanguageTag() {
     if (value != nullptr && value[0] != '\0') return TagFromLocale(value);
   }
   return "en-US";
+}
+
+void SupportKit::OpenStorePage(const std::string& packageName) {
+  lastStorePage_ = packageName;
+  Application::OpenURL("https://play.google.com/store/apps/details?id=" + packageName);
 }
 
 }  // namespace dm::game

@@ -21,15 +21,13 @@ class SceneLoader : public MonoSingleton<SceneLoader> {
   void SceneLoad(const std::string& path, int sceneNumber, GameMode gm, bool delay, const Options& option = {});
   Routine LoadAsynchronously(std::string path, int sceneIndex, GameMode gm, bool delay, Options option);
 
-  // The stage build of the game scene (set by the stage module) and the opponent search
-  // of a return to the lobby after a race (set by the match module).
-  using StageStarter = std::function<void(SceneLoader& loader, GameMode gm, int stage, const Options& option)>;
-  static void SetStageStarter(StageStarter starter) { stageStarter_ = std::move(starter); }
+  // The opponent search of a return to the lobby after a race (set by the match module).
   static void SetMultiSearch(std::function<void()> search) { multiSearch_ = std::move(search); }
   bool loading() const { return loading_; }
+  // Finds "UIRoot" and its GameScene in the game scene and runs its stage build here.
+  void StartStageBuild(GameMode gm, int stageNumber, const Options& option);
 
  private:
-  static inline StageStarter stageStarter_;
   static inline std::function<void()> multiSearch_;
   bool loading_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioManager.h"
+#include "game/objects/ParticleGenerator.h"
 #include "game/ui/ResourceManager.h"
 #include "game/ui/UIConstants.h"
 
@@ -118,6 +119,11 @@ void UIManager::Hide(const std::string& viewName, bool isDestory) {
   } else if (!_cachedViews.count(viewName) || !_cachedViews[viewName]) {
     _cachedViews[viewName] = view;
   }
+}
+
+ParticleGenerator* UIManager::SetParticleGenerator(Transform* parent, const std::string& particleName,
+                                                  ViewBase* viewBase, const Rect& rect) {
+  return ParticleGenerator::Create(parent, particleName, viewBase, rect);
 }
 
 void UIManager::Cleanse() {

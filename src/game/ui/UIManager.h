@@ -7,10 +7,13 @@
 
 #include "engine/core/MonoSingleton.h"
 #include "engine/core/Object.h"
+#include "engine/math/Rect.h"
 #include "game/ui/Options.h"
 #include "game/ui/ViewBase.h"
 
 namespace dm::game {
+
+class ParticleGenerator;
 
 class UIManager : public MonoSingleton<UIManager> {
  public:
@@ -27,6 +30,10 @@ class UIManager : public MonoSingleton<UIManager> {
   template <class T> T* GetView() const { return dynamic_cast<T*>(GetView(T::GetViewName())); }
   ViewBase* TopView() const;
   void Cleanse();
+  // A particle emitter under `parent` that emits "Prefabs/Particle/" + particleName while
+  // `viewBase` is the top view (see ParticleGenerator::Create).
+  ParticleGenerator* SetParticleGenerator(Transform* parent, const std::string& particleName, ViewBase* viewBase,
+                                          const Rect& rect = Rect{});
 
   Transform* FindUIRoot();
   Transform* uiRootTransform();

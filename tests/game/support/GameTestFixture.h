@@ -9,6 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Preferences.h"
 #include "engine/resources/Resources.h"
 #include "game/progress/FileManager.h"
 
@@ -25,11 +27,16 @@ class GameTest : public ::testing::Test {
     fs::remove_all(dataDir_);
     fs::create_directories(dataDir_);
     FileManager::SetBaseFolder(dataDir_.string());
+    // Preferences, analytics and the play-services store live in the data folder: keep them in the test's.
+    DataFolder::SetOverride(dataDir_.string());
+    Preferences::Close();
     Resources::ClearRoots();
     Resources::AddRoot(DM_ASSETS_DIR);
     Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
   }
   void TearDown() override {
+    Preferences::Close();
+    DataFolder::SetOverride("");
     std::filesystem::remove_all(dataDir_);
     Log::SetQuiet(false);
   }

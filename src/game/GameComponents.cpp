@@ -1,0 +1,17 @@
+#include "game/GameComponents.h"
+
+#include "game/objects/ObjectComponents.h"
+#include "game/stage/PlayComponents.h"
+#include "game/stage/StageBuildComponents.h"
+#include "game/vehicle/VehicleComponents.h"
+
+namespace dm::game {
+
+void RegisterGameComponents() {
+  RegisterStageBuildComponents();
+  RegisterPlayComponents();
+  RegisterVehicleComponents();
+  RegisterObjectComponents();
+}
+
+}  // namespace dm::game

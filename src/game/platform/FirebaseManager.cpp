@@ -1,0 +1,15 @@
+#include "game/platform/FirebaseManager.h"
+
+#include "engine/platform/AnalyticsSink.h"
+
+namespace dm::game {
+
+void FirebaseManager::SendEvent(const std::string& eventName, const EventPairs& pairs) {
+  AnalyticsParams params;
+  params.reserve(pairs.size());
+  for (const auto& [name, value] : pairs) params.emplace_back(name, value);
+  AnalyticsSink::Current().LogEvent(eventName, params);
+  ++eventsSent_;
+}
+
+}  // namespace dm::game

@@ -1,0 +1,197 @@
+#include "game/stage/GameScene.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Prefab.h"
+#include "game/objects/ItemObject.h"
+#include "game/progress/MainManager.h"
+#include "game/stage/GameView.h"
+#include "game/stage/MetaInfo.h"
+#include "game/stage/StageMap.h"
+#include "game/ui/UIManager.h"
+
+namespace dm::game {
+
+namespace {
+
+constexpr const char* kGroupNames[] = {"Object", "Plane", "Player", "MissionObject", "Deco"};
+constexpr const char* kLoadingPopup = "LoadingPopup";
+constexpr const char* kDecoFolder = "Prefabs/Ingame/Deco/";
+
+// The group of "GameRoot" named `name`, emptied at once, or a new empty one.
+Transform* PrepareGroup(Transform* root, const char* name) {
+  Transform* group = root->Find(name);
+  if (group == nullptr) return GameObject::Create(name, root)->transform();
+  while (group->childCount() > 0) DestroyImmediate(group->GetChild(group->childCount() - 1)->gameObject());
+  return group;
+}
+
+GroundCell CellOf(const glm::vec3& worldPosition) {
+  // Truncation toward zero, as a cast does.
+  return {static_cast<std::int32_t>(worldPosition.x), static_cast<std::int32_t>(worldPosition.y),
+          static_cast<std::int32_t>(worldPosition.z)};
+}
+
+bool IsParkedBus(const std::string& templateName) {
+  for (const std::string& bus : MetaInfo::playerCarList) {
+    if (bus == templateName) return true;
+  }
+  return false;
+}
+
+// A bus model other than the player's; the player's bus number may be out of range in a
+// damaged save, in which case any model does.
+const std::string& ParkedBusModel(int playerCarIndex) {
+  const int count = static_cast<int>(MetaInfo::playerCarList.size());
+  int pick = Random::Range(0, count);
+  if (playerCarIndex >= 0 && playerCarIndex < count && count > 1) {
+    while (pick == playerCarIndex) pick = Random::Range(0, count);
+  }
+  return MetaInfo::playerCarList[static_cast<std::size_t>(pick)];
+}
+
+// Places the decoration plan under "Deco"; returns the number of objects placed.
+int PlaceDecoration(Transform* deco, const DecoPlan& plan) {
+  int placed = 0;
+  for (const DecoPlacement& piece : plan.placements) {
+    GameObject* object = InstantiatePrefab(kDecoFolder + piece.templateName, deco);
+    if (object == nullptr) continue;
+    Transform* t = object->transform();
+    t->SetPosition(piece.position);
+    if (!piece.keepTemplateRotation) t->SetEulerAngles({0.0f, piece.yAngle, 0.0f});
+    ++placed;
+  }
+  return placed;
+}
+
+}  // namespace
+
+void GameScene::Awake() {
+  Transform* self = transform();
+  while (self->childCount() > 0) DestroyImmediate(self->GetChild(self->childCount() - 1)->gameObject());
+}
+
+GameView* GameScene::view() const { return _view.get(); }
+
+Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
+  // The routine runs on the scene loader; this scene may go away with a quick scene change.
+  Ref<GameScene> self(this);
+  _stats = BuildStats{};
+  int budget = 1;
+  int placedCount = 0;
+  Time::SetTimeScale(0.0f);
+  UIManager* ui = UIManager::Instance();
+  ui->Cleanse();
+
+  Options viewOptions = option;
+  viewOptions.Set("gameMode", gm);
+  viewOptions.Set("stageNumber", stageNumber);
+  _view = dynamic_cast<GameView*>(ui->Show(GameView::GetViewName(), viewOptions));
+  ui->Show(kLoadingPopup);
+
+  GameObject* rootObject = GameObject::Find("GameRoot");
+  if (rootObject == nullptr) {
+    Log::Error("Cannot Find GameRoot!");
+    co_return;
+  }
+  Ref<GameObject> root(rootObject);
+  Transform* groups[5] = {};
+  for (int i = 0; i < 5; ++i) groups[i] = PrepareGroup(rootObject->transform(), kGroupNames[i]);
+  Ref<GameObject> objectGroup(groups[0]->gameObject());
+  Ref<GameObject> planeGroup(groups[1]->gameObject());
+  Ref<GameObject> playerGroup(groups[2]->gameObject());
+  Ref<GameObject> missionGroup(groups[3]->gameObject());
+  Ref<GameObject> decoGroup(groups[4]->gameObject());
+
+  // After each entry: go on while the budget lasts, else rest a frame and adapt the budget
+  // to how long the last frame took, so the loading popup keeps moving.
+  bool rest = false;
+  const auto spend = [&] {
+    const bool within = placedCount <= budget;
+    ++placedCount;
+    if (within) return;
+    placedCount = 0;
+    budget = Time::unscaledDeltaTime() > kBudgetFrameSeconds ? std::max(1, budget - 1) : budget + 1;
+    rest = true;
+  };
+  const auto groupsAlive = [&] {
+    return self && root && objectGroup && planeGroup && playerGroup && missionGroup && decoGroup;
+  };
+
+  GSE_MainClass mapData;
+  const std::string mapPath = StageMapPath(gm, stageNumber);
+  if (LoadStageMap(mapPath, mapData)) {
+    std::vector<GroundCell> ground;
+    const int playerCar = MainManager::Instance()->GetCarIndex();
+
+    // Planes, the bus, the objects, then the missions, each list into its group.
+    struct Step {
+      const std::vector<GSE_SubClass>* entries;
+      const Ref<GameObject>* group;
+      const char* listName;
+    };
+    const Step steps[] = {{&mapData.InGamePlane, &planeGroup, "InGamePlane"},
+                          {&mapData.InGamePlayer, &playerGroup, "InGamePlayer"},
+                          {&mapData.InGameObject, &objectGroup, "InGameObject"},
+                          {&mapData.InGameMissionObject, &missionGroup, "InGameMissionObject"}};
+    int coinCounter = 0;
+    for (const Step& step : steps) {
+      const bool isPlane = step.entries == &mapData.InGamePlane;
+      const bool isObject = step.entries == &mapData.InGameObject;
+      for (std::size_t i = 0; i < step.entries->size(); ++i) {
+        const GSE_SubClass& entry = (*step.entries)[i];
+        const std::string templateName = ParseEntryName(entry.Name).templateName;
+        // A parked bus shows a random model other than the player's, keeping its name.
+        std::string model;
+        if (isObject && IsParkedBus(templateName)) model = ParkedBusModel(playerCar);
+        GameObject* placed = PlaceStageEntry((*step.group)->transform(), entry, {mapPath, step.listName, i}, model);
+        if (placed != nullptr) {
+          ++_stats.placed;
+          if (isPlane && templateName == "Ground") ground.push_back(CellOf(placed->transform()->position()));
+          ItemObject* item = isObject ? placed->GetComponent<ItemObject>() : nullptr;
+          if (gm == GameMode::GM_STAGE && item != nullptr && item->type == ItemObject::ItemType::coin) {
+            // A coin's number is its order in the map; a coin taken once never shows again.
+            item->itemIndex = coinCounter++;
+            placed->SetActive(MainManager::Instance()->GetStageCoinIsRemain(stageNumber, item->itemIndex));
+          }
+        }
+        spend();
+        if (rest) {
+          rest = false;
+          ++_stats.frames;
+          co_await NextFrame();
+          if (!groupsAlive()) co_return;
+        }
+      }
+    }
+    _stats.budget = budget;
+
+    ChainArrows(missionGroup->transform());
+    if (gm == GameMode::GM_CHALLENGE) KeepOneMission(missionGroup->transform());
+
+    const DecoPlan plan = PlanGroundDecoration(std::move(ground), [] { return Random::Range(0, 3); });
+    _stats.decorations = PlaceDecoration(decoGroup->transform(), plan);
+    if (InstantiatePrefab(std::string(kDecoFolder) + "Terrain", decoGroup->transform()) != nullptr) {
+      ++_stats.decorations;
+    }
+  }
+
+  Log::Info("Stage " + mapPath + " built: " + std::to_string(_stats.placed) + " entries in " +
+            std::to_string(_stats.frames + 1) + " frames, " + std::to_string(_stats.decorations) + " decorations");
+  if (GameView* gameView = _view.get()) {
+    gameView->SetChild2();
+  } else {
+    Log::Error("GameScene: no in-game view to hand the stage to");
+  }
+  ui->Hide(kLoadingPopup, false);
+  _stats.finished = true;
+  co_await NextFrame();
+}
+
+}  // namespace dm::game

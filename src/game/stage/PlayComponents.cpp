@@ -1,0 +1,16 @@
+#include "game/stage/PlayComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/match/MultiStartPopup.h"
+#include "game/stage/GameView.h"
+#include "game/ui/screens/LoadingPopup.h"
+
+namespace dm::game {
+
+void RegisterPlayComponents() {
+  ComponentRegistry::Register<GameView>();
+  ComponentRegistry::Register<LoadingPopup>();
+  ComponentRegistry::Register<MultiStartPopup>();
+}
+
+}  // namespace dm::game

@@ -1,0 +1,91 @@
+// The game's own bus (its template, probes and crash report) with the stage objects.
+#include <filesystem>
+#include <fstream>
+
+#include "game/objects/ObjectTestSupport.h"
+#include "game/objects/ParkingArea.h"
+#include "game/stage/GameTypes.h"
+#include "game/stage/GameView.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicle/GearButton.h"
+#include "game/vehicle/VehicleComponents.h"
+
+namespace dm::game::testing {
+namespace {
+
+class RealBusTest : public ObjectTest {
+ protected:
+  void SetUp() override {
+    ObjectTest::SetUp();
+    RegisterVehicleComponents();
+    ComponentRegistry::Register<GameView>();
+    const std::filesystem::path file = dataDir_ / "assets" / "UI/View/GameView.prefab";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"name":"GameView","components":[{"type":"GameView"}]})";
+    Resources::AddRoot((dataDir_ / "assets").string());
+    Resources::Refresh();
+    Options options;
+    options.Set("gameMode", GameMode::GM_STAGE).Set("stageNumber", 5);
+    view_ = dynamic_cast<GameView*>(UIManager::Instance()->Show("GameView", options));
+    ASSERT_NE(view_, nullptr);
+
+    GameObject* ground = GameObject::Create("Ground");
+    ground->SetLayer(Layers::NameToLayer("Ground"));
+    ground->transform()->SetPosition({0.0f, -0.5f, 0.0f});
+    ground->AddComponent<BoxCollider>()->SetSize({400.0f, 1.0f, 400.0f});
+    root_ = GameObject::Create("GameRoot");
+    missions_ = GameObject::Create("MissionObject", root_->transform());
+    player_ = GameObject::Create("Player", root_->transform());
+  }
+
+  GameObject* PlaceBus(const glm::vec3& at, float yaw) {
+    return Place("Prefabs/InGame/Player/PlayerCar", at, yaw, player_->transform());
+  }
+
+  GameView* view_ = nullptr;
+  GameObject* root_ = nullptr;
+  GameObject* missions_ = nullptr;
+  GameObject* player_ = nullptr;
+};
+
+TEST_F(RealBusTest, TheBusParksWithItsOwnProbesFacingTheMarkedWayInGearThree) {
+  // The in-game view's own gear selector when its template has one.
+  GameObject* gearObject = GameObject::Find("btnGear");
+  if (gearObject == nullptr) gearObject = GameObject::Create("btnGear");
+  auto* gear = gearObject->GetComponent<GearButton>();
+  if (gear == nullptr) gear = gearObject->AddComponent<GearButton>();
+  GameObject* slotObject = Place("Prefabs/InGame/MissionObject/ParkingArea", {0.0f, 0.0f, 0.0f}, 0.0f, missions_->transform());
+  auto* slot = slotObject->GetComponent<ParkingArea>();
+  Ref<GameObject> slotRef(slotObject);
+  GameObject* bus = PlaceBus({0.0f, 0.2f, 0.0f}, 180.0f);
+  ASSERT_NE(bus, nullptr);
+  Run(1.0f);
+  EXPECT_EQ(slot->triggerEnterCount, 4);
+  EXPECT_FALSE(slot->targetInCollider());  // reversed in
+
+  Teleport(bus, {0.0f, 0.2f, 0.0f}, 0.0f);
+  Run(1.0f);
+  ASSERT_TRUE(slot->targetInCollider());
+  gear->SelectGear(3);
+  ASSERT_EQ(gear->GetCursor(), 3);
+  rt_.Tick(kStep);
+  EXPECT_FALSE(slotRef);
+  EXPECT_EQ(missions_->transform()->childCount(), 0);
+}
+
+TEST_F(RealBusTest, AKnockedObstacleCountsOneCrash) {
+  GameObject* cone = Place("Prefabs/InGame/Object/Cone", {0.0f, 0.0f, 10.0f});
+  GameObject* bus = PlaceBus({0.0f, 0.2f, -4.0f}, 0.0f);
+  auto* body = bus->GetComponent<Rigidbody>();
+  Run(0.5f);
+  for (int i = 0; i < 200; ++i) {  // 4 s at 5 m/s: well past where the cone stood
+    body->SetVelocity({0.0f, body->velocity().y, 5.0f});
+    rt_.Tick(kStep);
+  }
+  EXPECT_GT(bus->transform()->position().z, 15.0f);
+  EXPECT_EQ(view_->GetCrashCount(), 1);
+  EXPECT_FALSE(Ref<GameObject>(cone));
+}
+
+}  // namespace
+}  // namespace dm::game::testing

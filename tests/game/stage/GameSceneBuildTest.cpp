@@ -1,0 +1,213 @@
+// The stage build as a whole: placing with the per-frame budget, coins, parked buses, the
+// arrow chains, the challenge's one mission and the decoration pass.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/objects/ItemObject.h"
+#include "game/progress/MainManager.h"
+#include "game/stage/GameSceneTestSupport.h"
+
+namespace dm::game::testing {
+namespace {
+
+GSE_MainClass GroundRow(int tiles) {
+  GSE_MainClass map;
+  for (int i = 0; i < tiles; ++i) {
+    map.InGamePlane.push_back(MapEntry(i == 0 ? "Ground" : "Ground (" + std::to_string(i) + ")", 40.0f * i, 0.0f));
+  }
+  return map;
+}
+
+TEST_F(GameSceneTest, BudgetPlacesThreeEntriesInTheFirstFrameAndGrowsOnFastFrames) {
+  WriteMap(GameMode::GM_STAGE, 1, GroundRow(30));
+  StartBuild(GameMode::GM_STAGE, 1);
+  EXPECT_EQ(Group("Plane")->childCount(), 3) << "budget 1 places b + 2 entries";
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  rt_.Tick(1.0f / 60.0f);
+  EXPECT_EQ(Group("Plane")->childCount(), 3 + 4);
+  rt_.Tick(1.0f / 60.0f);
+  EXPECT_EQ(Group("Plane")->childCount(), 3 + 4 + 5);
+}
+
+TEST_F(GameSceneTest, BudgetShrinksOnSlowFramesButNeverBelowOne) {
+  WriteMap(GameMode::GM_STAGE, 1, GroundRow(30));
+  StartBuild(GameMode::GM_STAGE, 1);
+  rt_.Tick(1.0f / 60.0f);  // budget 2: 4 more, then the budget is 3
+  ASSERT_EQ(Group("Plane")->childCount(), 7);
+  // Each slow frame lowers the budget by one: 5, 4, 3 entries, and then it stays at 1.
+  for (int frame = 0; frame < 3; ++frame) rt_.Tick(0.05f);
+  ASSERT_EQ(Group("Plane")->childCount(), 7 + 5 + 4 + 3);
+  const int afterSlow = Group("Plane")->childCount();
+  rt_.Tick(0.05f);
+  EXPECT_EQ(Group("Plane")->childCount() - afterSlow, 3);
+  EXPECT_EQ(scene_->buildStats().finished, false);
+}
+
+TEST_F(GameSceneTest, ThreeHundredEntriesFinishInFewFramesAndHandOver) {
+  WriteMap(GameMode::GM_STAGE, 2, GroundRow(300));
+  const int frames = Build(GameMode::GM_STAGE, 2);
+  EXPECT_TRUE(scene_->buildStats().finished);
+  EXPECT_EQ(Group("Plane")->childCount(), 300);
+  // 3 + 4 + 5 + ... : about 23 frames for 300 entries.
+  EXPECT_LE(frames, 26);
+  EXPECT_GE(frames, 20);
+}
+
+TEST_F(GameSceneTest, TakenCoinsArePlacedInactiveAndNumberedInMapOrder) {
+  MainManager::Instance()->GetStageCoinItem(3, 2);
+  GSE_MainClass map;
+  for (const char* name : {"Item_Coin", "Cone", "Item_Coin (1)", "Item_Life", "Item_Coin (2)", "Item_Coin (3)"}) {
+    map.InGameObject.push_back(MapEntry(name));
+  }
+  WriteMap(GameMode::GM_STAGE, 3, map);
+  Build(GameMode::GM_STAGE, 3);
+  std::vector<std::pair<int, bool>> coins;
+  for (Transform* child : Group("Object")->children()) {
+    const ItemObject* item = child->gameObject()->GetComponent<ItemObject>();
+    if (item == nullptr || item->type != ItemObject::ItemType::coin) continue;
+    coins.push_back({item->itemIndex, child->gameObject()->activeSelf()});
+  }
+  const std::vector<std::pair<int, bool>> expected = {{0, true}, {1, true}, {2, false}, {3, true}};
+  EXPECT_EQ(coins, expected);
+}
+
+TEST_F(GameSceneTest, CoinsOutsideNumberedStagesKeepTheirNumberAndShow) {
+  MainManager::Instance()->GetStageCoinItem(4, 0);
+  GSE_MainClass map;
+  map.InGameObject.push_back(MapEntry("Item_Coin"));
+  WriteMap(GameMode::GM_MULTI, 4, map);
+  Build(GameMode::GM_MULTI, 4);
+  ASSERT_EQ(Group("Object")->childCount(), 1);
+  const GameObject* coin = Group("Object")->GetChild(0)->gameObject();
+  EXPECT_TRUE(coin->activeSelf());
+  EXPECT_EQ(coin->GetComponent<ItemObject>()->itemIndex, 7);
+}
+
+TEST_F(GameSceneTest, ParkedBusesNeverShowThePlayersModel) {
+  Random::Seed(11);
+  MainManager::Instance()->GetUserInfo().carIndex = 5;
+  const std::string playersModel = MetaInfo::playerCarList[5];
+  GSE_MainClass map;
+  for (int i = 0; i < 60; ++i) map.InGameObject.push_back(MapEntry(playersModel + " (" + std::to_string(i) + ")"));
+  WriteMap(GameMode::GM_STAGE, 5, map);
+  Build(GameMode::GM_STAGE, 5);
+  ASSERT_EQ(Group("Object")->childCount(), 60);
+  std::set<std::string> models;
+  for (Transform* bus : Group("Object")->children()) {
+    ASSERT_EQ(bus->childCount(), 1);
+    models.insert(bus->GetChild(0)->gameObject()->name());
+    EXPECT_EQ(bus->gameObject()->name().rfind(playersModel + " (", 0), 0u) << "the entry keeps its name";
+  }
+  EXPECT_EQ(models.count("Model_" + playersModel), 0u);
+  EXPECT_GT(models.size(), 5u) << "models are drawn at random";
+}
+
+TEST_F(GameSceneTest, ArrowRunsChainUnderTheMissionThatFollowsThem) {
+  GSE_MainClass map;
+  for (const char* name : {"ArrowMObject", "ArrowMObject (1)", "ArrowMObject (2)", "ParkingArea", "ArrowMObject (3)",
+                           "Crossing", "ParkingArea (1)", "ArrowMObject (4)"}) {
+    map.InGameMissionObject.push_back(MapEntry(name));
+  }
+  WriteMap(GameMode::GM_STAGE, 6, map);
+  Build(GameMode::GM_STAGE, 6);
+  Transform* missions = Group("MissionObject");
+  ASSERT_EQ(missions->childCount(), 4);
+  EXPECT_EQ(missions->GetChild(0)->gameObject()->name(), "ParkingArea");
+  EXPECT_EQ(missions->GetChild(1)->gameObject()->name(), "Crossing");
+  EXPECT_EQ(missions->GetChild(2)->gameObject()->name(), "ParkingArea (1)");
+  EXPECT_EQ(missions->GetChild(3)->gameObject()->name(), "ArrowMObject (4)") << "a run at the end stays in place";
+
+  // ParkingArea > Arrow (active) > Arrow (1) (inactive) > Arrow (2) (inactive).
+  Transform* link = missions->GetChild(0);
+  const char* chain[] = {"ArrowMObject", "ArrowMObject (1)", "ArrowMObject (2)"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(link->childCount(), 1) << chain[i];
+    link = link->GetChild(0);
+    EXPECT_EQ(link->gameObject()->name(), chain[i]);
+    EXPECT_EQ(link->gameObject()->activeSelf(), i == 0) << chain[i];
+  }
+  EXPECT_EQ(link->childCount(), 0);
+  ASSERT_EQ(missions->GetChild(1)->childCount(), 1);
+  EXPECT_EQ(missions->GetChild(1)->GetChild(0)->gameObject()->name(), "ArrowMObject (3)");
+  EXPECT_EQ(missions->GetChild(2)->childCount(), 0);
+}
+
+TEST_F(GameSceneTest, ArrowsKeepTheirPlaceInTheWorldWhenChained) {
+  GSE_MainClass map;
+  map.InGameMissionObject = {MapEntry("ArrowMObject", 0, 10), MapEntry("ArrowMObject (1)", 5, 20),
+                             MapEntry("ParkingArea", 10, 40)};
+  WriteMap(GameMode::GM_STAGE, 7, map);
+  Build(GameMode::GM_STAGE, 7);
+  Transform* second = Group("MissionObject")->GetChild(0)->GetChild(0)->GetChild(0);
+  EXPECT_NEAR(second->position().x, 5.0f, 1e-4f);
+  EXPECT_NEAR(second->position().z, 20.0f, 1e-4f);
+}
+
+TEST_F(GameSceneTest, ChallengeKeepsOneMissionWithItsArrows) {
+  GSE_MainClass map;
+  for (const char* name : {"ArrowMObject", "ArrowMObject (1)", "ParkingArea", "Crossing", "ParkingArea (1)",
+                           "Crossing (1)", "ParkingArea (2)"}) {
+    map.InGameMissionObject.push_back(MapEntry(name));
+  }
+  WriteMap(GameMode::GM_CHALLENGE, 0, map);
+  std::set<std::string> kept;
+  for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+    Random::Seed(seed);
+    Build(GameMode::GM_CHALLENGE, 0);
+    Transform* missions = Group("MissionObject");
+    ASSERT_EQ(missions->childCount(), 1) << "seed " << seed;
+    const std::string name = missions->GetChild(0)->gameObject()->name();
+    kept.insert(name);
+    EXPECT_EQ(missions->GetChild(0)->childCount(), name == "ParkingArea" ? 1 : 0) << name;
+  }
+  EXPECT_GT(kept.size(), 2u) << "the kept mission is drawn at random";
+}
+
+TEST_F(GameSceneTest, DecoratesTheGroundAndAddsTheTerrain) {
+  WriteMap(GameMode::GM_STAGE, 8, GroundRow(3));
+  Build(GameMode::GM_STAGE, 8);
+  EXPECT_EQ(CountNamed("Deco", "deco_highway"), kHighwayPieceCount);
+  EXPECT_EQ(CountNamed("Deco", "deco_gate"), 1);
+  EXPECT_EQ(CountNamed("Deco", "Terrain"), 1);
+  // The gate stands below the first tile, at the cell's world position.
+  for (Transform* piece : Group("Deco")->children()) {
+    if (piece->gameObject()->name() != "deco_gate") continue;
+    EXPECT_NEAR(piece->position().z, -40.0f, 1e-4f);
+    EXPECT_NEAR(piece->eulerAngles().y, 180.0f, 1e-3f);
+  }
+}
+
+TEST_F(GameSceneTest, ARebuildClearsTheGroupsFirst) {
+  WriteMap(GameMode::GM_STAGE, 9, GroundRow(2));
+  Build(GameMode::GM_STAGE, 9);
+  const int decoCount = Group("Deco")->childCount();
+  Build(GameMode::GM_STAGE, 9);
+  EXPECT_EQ(Group("Plane")->childCount(), 2);
+  EXPECT_EQ(Group("Deco")->childCount(), decoCount);
+}
+
+TEST_F(GameSceneTest, MissingMapStillHandsOverWithNothingPlaced) {
+  Build(GameMode::GM_STAGE, 399);
+  EXPECT_TRUE(scene_->buildStats().finished);
+  for (const char* group : {"Object", "Plane", "Player", "MissionObject", "Deco"}) {
+    ASSERT_NE(Group(group), nullptr) << group;
+    EXPECT_EQ(Group(group)->childCount(), 0) << group;
+  }
+}
+
+TEST_F(GameSceneTest, NoGameRootEndsTheBuildWithALogLine) {
+  DestroyImmediate(root_);
+  LogCapture log;
+  Build(GameMode::GM_STAGE, 1);
+  EXPECT_TRUE(log.Contains("Cannot Find GameRoot!"));
+  EXPECT_FALSE(scene_->buildStats().finished);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+}  // namespace
+}  // namespace dm::game::testing

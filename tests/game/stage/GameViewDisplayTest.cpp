@@ -1,0 +1,252 @@
+// The in-game screen as each refresh draws it: the layout of both control types, panels
+// and lives by mode, the item button, the shield gauge and colour, the mission label, the
+// cockpit frame and mirrors, the clock and the tutorial pointer.
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/progress/MainManager.h"
+#include "game/stage/GameViewTestSupport.h"
+#include "game/ui/screens/TutorialPointerImage.h"
+#include "game/vehicle/BreakAccelButton.h"
+#include "game/vehicle/CameraControlButton.h"
+#include "game/vehicle/GearButton.h"
+#include "game/vehicle/PlayerController.h"
+
+namespace dm::game {
+namespace {
+
+class GameViewDisplayTest : public testing::GameViewTest {
+ protected:
+  GameObject* Widget(const char* name) const {
+    Transform* t = view->transform()->FindDeep(name);
+    EXPECT_NE(t, nullptr) << name;
+    return t != nullptr ? t->gameObject() : nullptr;
+  }
+  bool Shown(const char* name) const { return Widget(name)->activeSelf(); }
+  glm::vec2 At(const char* name) const { return glm::vec2(Widget(name)->transform()->localPosition()); }
+  // The gauge segment i (child i of "pnlItemTimer").
+  GameObject* Segment(int i) const { return Widget("pnlItemTimer")->transform()->GetChild(i)->gameObject(); }
+  std::string SegmentText(int i) const {
+    return Segment(i)->transform()->GetChild(1)->gameObject()->GetComponent<Text>()->text;
+  }
+  float SegmentFill(int i) const { return Segment(i)->GetComponent<Image>()->fillAmount(); }
+  GameObject* BusBody() const { return bus->GetComponent<PlayerController>()->carModel(); }
+  Color BodyColor() const { return BusBody()->GetComponent<MeshRenderer>()->material()->color(); }
+  // Two shields (30 s), run down to `seconds` left.
+  void ShieldLeft(float seconds) {
+    MainManager::Instance()->AddItem(0, 2);
+    view->RunGameAction(GameAction::GA_ITEMUSE);
+    view->RunGameAction(GameAction::GA_ITEMUSE);
+    Frames(static_cast<int>((30.0f - seconds) / kFrame + 0.5f));
+  }
+};
+
+TEST_F(GameViewDisplayTest, TheControlTypeMirrorsControlsAndPanelsAtTheNextRefresh) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  StartGame(GameMode::GM_STAGE, 6);
+  EXPECT_EQ(At("pnlBtns"), glm::vec2(-585, 223));
+  EXPECT_EQ(At("pnlParkingInfo"), glm::vec2(-290, 300));
+  EXPECT_EQ(At("btnBreakAccel"), glm::vec2(-467, -287));
+  EXPECT_EQ(At("btnGear"), glm::vec2(557, 210));
+  EXPECT_EQ(At("btnHand"), glm::vec2(452, -195));
+  EXPECT_EQ(At("leftMirror"), glm::vec2(-462, 220));
+  EXPECT_EQ(At("rightMirror"), glm::vec2(410, 220));
+
+  MainManager::Instance()->GetHardWareInfo().controlType = 1;  // chosen in the pause popup
+  EXPECT_EQ(At("pnlBtns"), glm::vec2(-585, 223));
+  view->Refresh();
+  EXPECT_EQ(At("pnlBtns"), glm::vec2(585, 223));
+  EXPECT_EQ(At("pnlParkingInfo"), glm::vec2(290, 300));
+  EXPECT_EQ(At("btnBreakAccel"), glm::vec2(467, -287));
+  EXPECT_EQ(At("btnGear"), glm::vec2(-557, 210));
+  EXPECT_EQ(At("btnHand"), glm::vec2(-452, -195));
+  EXPECT_EQ(At("leftMirror"), glm::vec2(-405, 220));
+  EXPECT_EQ(At("rightMirror"), glm::vec2(470, 220));
+
+  MainManager::Instance()->GetHardWareInfo().controlType = 7;  // unknown: left as it is
+  view->Refresh();
+  EXPECT_EQ(At("btnHand"), glm::vec2(-452, -195));
+}
+
+TEST_F(GameViewDisplayTest, PanelsFollowTheModeAndTheLivesAndStarOfANumberedStage) {
+  StartGame(GameMode::GM_STAGE, 6);
+  EXPECT_TRUE(Shown("imgInfoBg1"));
+  EXPECT_FALSE(Shown("imgInfoBg2"));
+  EXPECT_FALSE(Shown("imgInfoBg3"));
+  EXPECT_TRUE(Shown("pnlLife"));
+  Transform* lives = Widget("pnlLife")->transform();
+  auto icon = [&](int i) { return lives->GetChild(i)->GetChild(0)->gameObject()->activeSelf(); };
+  EXPECT_TRUE(icon(0));
+  EXPECT_TRUE(icon(1));
+  EXPECT_FALSE(icon(2));
+  view->AddCrashCount({0.0f, 0.0f, 0.0f});
+  EXPECT_TRUE(icon(0));
+  EXPECT_FALSE(icon(1));
+  view->GetItem(ItemObject::ItemType::star, 0);
+  EXPECT_TRUE(icon(2));
+  EXPECT_TRUE(Shown("btnPause"));
+  EXPECT_TRUE(Shown("btnItem"));
+  EXPECT_FALSE(Shown("lblTimer"));
+
+  ResetGame();
+  StartGame(GameMode::GM_CHALLENGE, 0, {}, 1);
+  EXPECT_FALSE(Shown("imgInfoBg1"));
+  EXPECT_TRUE(Shown("imgInfoBg2"));
+  EXPECT_FALSE(Shown("pnlLife"));
+  EXPECT_TRUE(Shown("lblTimer"));
+
+  ResetGame();
+  StartGame(GameMode::GM_MULTI, 3);
+  EXPECT_TRUE(Shown("imgInfoBg3"));
+  EXPECT_FALSE(Shown("imgInfoBg2"));
+  EXPECT_FALSE(Shown("pnlLife"));
+  EXPECT_FALSE(Shown("btnPause"));
+  EXPECT_FALSE(Shown("btnItem"));
+  EXPECT_TRUE(Shown("lblTimer"));
+}
+
+TEST_F(GameViewDisplayTest, TheMissionLabelCountsDoneMissionsAndPulsesWhenItChanges) {
+  StartGame(GameMode::GM_STAGE, 6, {}, 3);
+  Text* label = Widget("lblMission")->GetComponent<Text>();
+  Transform* icon = Widget("imgMission")->transform();
+  EXPECT_EQ(label->text, "0 / 3");
+  Frames(10);
+  EXPECT_EQ(icon->localScale(), glm::vec3(1.0f));  // the first text does not pulse
+
+  view->missionObject()->transform()->GetChild(0)->SetParent(nullptr);
+  view->RefreshMission(false, true);
+  EXPECT_EQ(label->text, "1 / 3");
+  Frames(25);  // half-way out
+  EXPECT_GT(icon->localScale().x, 1.2f);
+  Frames(30);
+  EXPECT_LT(icon->localScale().x, 1.3f);
+  Frames(30);
+  EXPECT_NEAR(icon->localScale().x, 1.0f, 1e-4f);
+}
+
+TEST_F(GameViewDisplayTest, TheItemButtonShowsItemsHeldAndStaysUsableBelowThreeShields) {
+  StartGame(GameMode::GM_STAGE, 6);
+  MainManager* main = MainManager::Instance();
+  main->AddItem(0, 3);
+  view->Refresh();
+  auto* item = Widget("btnItem")->GetComponent<Button>();
+  EXPECT_EQ(Widget("lblItem")->GetComponent<Text>()->text, std::to_string(main->GetItem(0)));
+  for (int i = 0; i < 3; ++i) view->RunGameAction(GameAction::GA_ITEMUSE);
+  view->Refresh();
+  EXPECT_FLOAT_EQ(view->itemTime(), 45.0f);
+  EXPECT_FALSE(item->interactable());
+  Frames(5);  // 44.9 s left
+  EXPECT_TRUE(item->interactable());
+  EXPECT_EQ(Widget("lblItem")->GetComponent<Text>()->text, std::to_string(main->GetItem(0)));
+}
+
+TEST_F(GameViewDisplayTest, TheShieldGaugeRunsDownSegmentBySegment) {
+  StartGame(GameMode::GM_STAGE, 6);
+  EXPECT_FALSE(Shown("pnlItemTimer"));
+  ShieldLeft(20.0f);
+  ASSERT_NEAR(view->itemTime(), 20.0f, 0.05f);
+  EXPECT_TRUE(Shown("pnlItemTimer"));
+  EXPECT_FLOAT_EQ(SegmentFill(0), 1.0f);
+  EXPECT_EQ(SegmentText(0), "");
+  EXPECT_TRUE(Segment(1)->activeSelf());
+  EXPECT_NEAR(SegmentFill(1), 1.0f / 3.0f, 0.01f);
+  EXPECT_EQ(SegmentText(1), "5");
+  EXPECT_FALSE(Segment(2)->activeSelf());
+
+  Frames(250);  // 15 s left
+  ASSERT_NEAR(view->itemTime(), 15.0f, 0.05f);
+  EXPECT_FLOAT_EQ(SegmentFill(0), 1.0f);
+  EXPECT_EQ(SegmentText(0), "15");
+  EXPECT_FALSE(Segment(1)->activeSelf());
+}
+
+TEST_F(GameViewDisplayTest, TheBusTurnsBlueUnderAShieldAndBlinksInItsLastSeconds) {
+  StartGame(GameMode::GM_STAGE, 6);
+  auto* renderer = BusBody()->GetComponent<MeshRenderer>();
+  if (renderer->sharedMaterial() == nullptr) renderer->SetSharedMaterial(Material::Create());
+  GameObject* shield = BusBody()->transform()->Find("Shield")->gameObject();
+  GameObject* shield2 = BusBody()->transform()->Find("Shield2")->gameObject();
+  EXPECT_EQ(BodyColor(), Colors::White);
+  EXPECT_FALSE(shield->activeSelf());
+
+  ShieldLeft(10.0f);
+  EXPECT_NEAR(BodyColor().b, 0.972549f, 1e-5f);
+  EXPECT_NEAR(BodyColor().r, 0.0f, 1e-5f);
+  EXPECT_TRUE(shield->activeSelf());
+  EXPECT_FALSE(shield2->activeSelf());
+  EXPECT_FALSE(shield->GetComponent<MeshRenderer>()->enabled());
+
+  Frames(325);  // 3.5 s left: white
+  ASSERT_NEAR(view->itemTime(), 3.5f, 0.05f);
+  EXPECT_NEAR(BodyColor().r, 1.0f, 0.05f);
+  EXPECT_FALSE(shield->activeSelf());
+  EXPECT_TRUE(shield2->activeSelf());
+  Frames(25);  // 3.0 s left: blue
+  ASSERT_NEAR(view->itemTime(), 3.0f, 0.05f);
+  EXPECT_NEAR(BodyColor().r, 0.0f, 0.05f);
+  EXPECT_NEAR(BodyColor().g, 0.33f, 0.05f);
+
+  Frames(200);
+  EXPECT_EQ(view->itemTime(), 0.0f);
+  EXPECT_EQ(BodyColor(), Colors::White);
+  EXPECT_FALSE(shield2->activeSelf());
+  EXPECT_FALSE(Shown("pnlItemTimer"));
+}
+
+TEST_F(GameViewDisplayTest, TheCockpitViewShowsItsFrameAndBothSideMirrorsReverseShowsTheBackMirror) {
+  StartGame(GameMode::GM_STAGE, 6);
+  auto* camera = Widget("btnCameraControl")->GetComponent<CameraControlButton>();
+  auto* gear = Widget("btnGear")->GetComponent<GearButton>();
+  Camera* back = GameObject::Find("BackCamera")->GetComponent<Camera>();
+  Camera* left = GameObject::Find("LeftCamera")->GetComponent<Camera>();
+  auto check = [&](bool front, bool sides, bool backShown) {
+    EXPECT_EQ(Shown("imgFront"), front);
+    EXPECT_EQ(Shown("leftMirror"), sides);
+    EXPECT_EQ(Shown("rightMirror"), sides);
+    EXPECT_EQ(left->enabled(), sides);
+    EXPECT_EQ(Shown("backMirror"), backShown);
+    EXPECT_EQ(back->enabled(), backShown);
+  };
+  while (camera->GetCameraType() != 1) camera->ChangeCameraStatus();
+  check(false, false, false);
+  gear->SelectGear(2);
+  check(false, false, true);
+  gear->SelectGear(0);
+  check(false, false, false);
+  while (camera->GetCameraType() != 3) Widget("btnCamera")->GetComponent<Button>()->Press();
+  check(true, true, true);
+}
+
+TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMissionIsDone) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  StartGame(GameMode::GM_STAGE, 1);
+  auto* pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+  ASSERT_NE(pointer, nullptr);
+  auto* pedals = Widget("btnBreakAccel")->GetComponent<BreakAccelButton>();
+  EXPECT_TRUE(pointer->shown());
+  EXPECT_EQ(pointer->centerPos(), pedals->imgAccel()->transform()->position());
+
+  view->RefreshMission(true, false);  // on the slot, not braking: the brake
+  EXPECT_EQ(pointer->centerPos(), pedals->imgBreak()->transform()->position() + glm::vec3(20.0f, 20.0f, 0.0f));
+
+  view->missionObject()->transform()->GetChild(0)->SetParent(nullptr);
+  view->RefreshMission(false, true);
+  EXPECT_FALSE(pointer->shown());
+
+  ResetGame();
+  StartGame(GameMode::GM_STAGE, 2);
+  pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+  auto* gear = Widget("btnGear")->GetComponent<GearButton>();
+  EXPECT_EQ(pointer->centerPos(), gear->GearImage(2)->transform()->position());
+  EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
+  gear->SelectGear(2);
+  EXPECT_FALSE(pointer->shown());
+}
+
+}  // namespace
+}  // namespace dm::game

@@ -1,0 +1,126 @@
+// Shows the house ads over an empty scene in a hidden window and saves what they look
+// like: the interstitial once its close button is up, the rewarded video mid-drive and its
+// end card. Run under a display (xvfb-run -a -s "-screen 0 1280x720x24").
+//
+//   dm_houseads_shot OUT_DIR
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UIRenderSystem.h"
+#include "game/platform/houseads/HouseAdView.h"
+
+namespace {
+
+using dm::game::houseads::HouseAdTiming;
+using dm::game::houseads::HouseAdView;
+
+class GlWindow {
+ public:
+  bool Open(int width, int height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow("dm_houseads_shot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_ == nullptr) return Fail("window");
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) return Fail("GL context");
+    SDL_GL_MakeCurrent(window_, context_);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    dm::GraphicsDevice::OnContextCreated(w, h, false);
+    return true;
+  }
+  ~GlWindow() {
+    if (context_ != nullptr) {
+      dm::GraphicsDevice::OnContextLost();
+      SDL_GL_DeleteContext(context_);
+    }
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+ private:
+  bool Fail(const char* what) {
+    std::fprintf(stderr, "dm_houseads_shot: no %s: %s\n", what, SDL_GetError());
+    return false;
+  }
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+};
+
+void Run(dm::Runtime& rt, float seconds) {
+  for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) rt.Tick(1.0f / 30.0f);
+}
+
+bool Save(const std::string& path) {
+  const bool ok = dm::RenderSystem::Get()->SaveScreenshot(path);
+  std::printf("%s %s\n", ok ? "saved" : "could not save", path.c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: dm_houseads_shot OUT_DIR\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  GlWindow window;
+  if (!window.Open(1280, 720)) return 1;
+  bool ok = true;
+  {
+    dm::Runtime rt;
+    dm::Screen::SetSize(1280, 720);
+    dm::TweenSystem::Get();
+    dm::RenderSystem::Get();
+    dm::UIRenderSystem::Get();
+    // The empty scene the ads cover: a camera over nothing, in the game's evening blue.
+    dm::GameObject* cameraObject = dm::GameObject::Create("MainCamera");
+    dm::Camera* camera = cameraObject->AddComponent<dm::Camera>();
+    camera->clearFlags = dm::CameraClearFlags::SolidColor;
+    camera->backgroundColor = dm::Color(0.16f, 0.36f, 0.55f, 1.0f);
+
+    HouseAdTiming timing;
+    HouseAdView* inter = HouseAdView::Create(HouseAdView::Kind::Interstitial, timing);
+    Run(rt, 1.0f);
+    ok &= Save(out + "/houseads_interstitial_countdown.png");
+    Run(rt, 2.5f);
+    ok &= Save(out + "/houseads_interstitial.png");
+    inter->Close();
+    rt.Tick(1.0f / 30.0f);
+
+    HouseAdView::Create(HouseAdView::Kind::Rewarded, timing);
+    Run(rt, 2.0f);
+    ok &= Save(out + "/houseads_rewarded_drive.png");
+    Run(rt, 2.2f);
+    ok &= Save(out + "/houseads_rewarded_parked.png");
+    Run(rt, 2.3f);
+    ok &= Save(out + "/houseads_rewarded_end.png");
+    rt.Tick(1.0f / 30.0f);
+    for (dm::GameObject* go = dm::GameObject::Find("HouseAdFullScreen"); go != nullptr;
+         go = dm::GameObject::Find("HouseAdFullScreen")) {
+      dm::DestroyImmediate(go);
+    }
+    // The popups' medium rectangle (top left) and a standard banner at the bottom.
+    HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::MediumRectangle(), dm::AdPosition::TopLeft);
+    HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::Banner(), dm::AdPosition::Bottom);
+    Run(rt, 0.2f);
+    ok &= Save(out + "/houseads_banners.png");
+    dm::Screen::Reset();
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,13 @@
+#include "Scenery.h"
+
+namespace dm::modelgen {
+
+std::vector<SceneryModel> BuildScenery() {
+  std::vector<SceneryModel> all;
+  for (std::vector<SceneryModel> group : {BuildProps(), BuildMarkings(), BuildGround(), BuildDeco()}) {
+    for (SceneryModel& s : group) all.push_back(std::move(s));
+  }
+  return all;
+}
+
+}  // namespace dm::modelgen
