@@ -2,6 +2,7 @@
 // the bus, 150 obstacles and pickups and 49 missions, then the decoration round the ground.
 // Reports the frames the build is spread over (the adaptive budget), the wall time of a
 // whole build and the longest single frame, which is what the loading popup would feel.
+// DM_BENCH_FRAMES=1 prints every frame's time; DM_BENCH_LOG=1 shows the log.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
