@@ -74,7 +74,7 @@ TEST_F(RealBusTest, TheBusParksWithItsOwnProbesFacingTheMarkedWayInGearThree) {
 }
 
 TEST_F(RealBusTest, AKnockedObstacleCountsOneCrash) {
-  GameObject* cone = Place("Prefabs/InGame/Object/Cone", {0.0f, 0.0f, 10.0f});
+  const Ref<GameObject> cone = Place("Prefabs/InGame/Object/Cone", {0.0f, 0.0f, 10.0f});
   GameObject* bus = PlaceBus({0.0f, 0.2f, -4.0f}, 0.0f);
   auto* body = bus->GetComponent<Rigidbody>();
   Run(0.5f);
@@ -84,7 +84,7 @@ TEST_F(RealBusTest, AKnockedObstacleCountsOneCrash) {
   }
   EXPECT_GT(bus->transform()->position().z, 15.0f);
   EXPECT_EQ(view_->GetCrashCount(), 1);
-  EXPECT_FALSE(Ref<GameObject>(cone));
+  EXPECT_FALSE(cone);  // knocked away and gone
 }
 
 }  // namespace
