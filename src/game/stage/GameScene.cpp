@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/resources/Prefab.h"
 #include "game/objects/ItemObject.h"
 #include "game/progress/MainManager.h"
@@ -47,6 +48,15 @@ bool IsParkedBus(const std::string& templateName) {
 
 // A bus model other than the player's; the player's bus number may be out of range in a
 // damaged save, in which case any model does.
+// The bus models are pictures; a parked bus also needs a body the player can hit. Its box
+// matches the player's own bus body.
+void GiveParkedBusABody(GameObject* bus) {
+  if (bus->GetComponent<BoxCollider>() != nullptr) return;
+  BoxCollider* body = bus->AddComponent<BoxCollider>();
+  body->SetCenter({0.0f, 1.8f, 0.0f});
+  body->SetSize({2.5f, 2.8f, 10.4f});
+}
+
 const std::string& ParkedBusModel(int playerCarIndex) {
   const int count = static_cast<int>(MetaInfo::playerCarList.size());
   int pick = Random::Range(0, count);
@@ -151,6 +161,7 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
         std::string model;
         if (isObject && IsParkedBus(templateName)) model = ParkedBusModel(playerCar);
         GameObject* placed = PlaceStageEntry((*step.group)->transform(), entry, {mapPath, step.listName, i}, model);
+        if (placed != nullptr && !model.empty()) GiveParkedBusABody(placed);
         if (placed != nullptr) {
           ++_stats.placed;
           if (isPlane && templateName == "Ground") ground.push_back(CellOf(placed->transform()->position()));

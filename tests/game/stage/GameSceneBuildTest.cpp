@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/core/Time.h"
 #include "game/objects/ItemObject.h"
 #include "game/progress/MainManager.h"
@@ -88,7 +89,7 @@ TEST_F(GameSceneTest, CoinsOutsideNumberedStagesKeepTheirNumberAndShow) {
   EXPECT_EQ(coin->GetComponent<ItemObject>()->itemIndex, 7);
 }
 
-TEST_F(GameSceneTest, ParkedBusesNeverShowThePlayersModel) {
+TEST_F(GameSceneTest, ParkedBusesAreSolidAndNeverShowThePlayersModel) {
   Random::Seed(11);
   MainManager::Instance()->GetUserInfo().carIndex = 5;
   const std::string playersModel = MetaInfo::playerCarList[5];
@@ -102,6 +103,9 @@ TEST_F(GameSceneTest, ParkedBusesNeverShowThePlayersModel) {
     ASSERT_EQ(bus->childCount(), 1);
     models.insert(bus->GetChild(0)->gameObject()->name());
     EXPECT_EQ(bus->gameObject()->name().rfind(playersModel + " (", 0), 0u) << "the entry keeps its name";
+    const BoxCollider* body = bus->gameObject()->GetComponent<BoxCollider>();
+    ASSERT_NE(body, nullptr) << "a parked bus can be hit";
+    EXPECT_FALSE(body->isTrigger());
   }
   EXPECT_EQ(models.count("Model_" + playersModel), 0u);
   EXPECT_GT(models.size(), 5u) << "models are drawn at random";
