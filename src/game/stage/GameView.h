@@ -146,6 +146,7 @@ class GameView : public ViewBase {
   void ClearMultiResult();
   void ActionRetry();
   void ActionNext();
+  void LoadGameSceneAfterChange(int stage);
   void ActionContinue();
   Routine ContinueAfterAd();
   void ResumeAfterContinue();

@@ -253,19 +253,14 @@ void GameView::ActionRetry() {
     RunGameAction(GameAction::GA_SCENECHANGE, Options{{"callback", callback}});
     return;
   }
-  const int stage = _stageNumber;
-  const GameMode mode = _gameMode;
-  const int adsType = AdsType();
-  const Options next = NextSceneOptions();
-  LambdaFunc callback = [stage, mode, adsType, next] {
-    SceneLoader::Instance()->SceneLoad(SceneLoader::kGame, stage, mode, MainManager::Instance()->SetFullAds(adsType),
-                                       next);
-  };
-  RunGameAction(GameAction::GA_SCENECHANGE, Options{{"callback", callback}});
+  LoadGameSceneAfterChange(_stageNumber);
 }
 
-void GameView::ActionNext() {
-  const int stage = _stageNumber + 1;
+void GameView::ActionNext() { LoadGameSceneAfterChange(_stageNumber + 1); }
+
+// Retry and next both leave through the scene change, then load the game scene again for
+// `stage` in the same mode, after a paced full-screen ad when one is due.
+void GameView::LoadGameSceneAfterChange(int stage) {
   const GameMode mode = _gameMode;
   const int adsType = AdsType();
   const Options next = NextSceneOptions();
