@@ -1,6 +1,8 @@
 // Runs the built game as a player or CI would.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +33,9 @@ RunResult RunDraymarch(const std::vector<std::string>& args, const std::map<std:
     const int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(fd, 1);
     ::dup2(fd, 2);
+    // Runs that stop before --data-dir is read (bad usage) must not touch the user's folder.
+    static const std::string xdg = (std::filesystem::temp_directory_path() / "dm_binary_test_xdg").string();
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
     for (const auto& [name, value] : env) {
       if (value.empty()) {
         ::unsetenv(name.c_str());
