@@ -105,6 +105,10 @@ bool SdlWindowBackend::Open() {
   }
   frameStart_ = SDL_GetPerformanceCounter();
   nextFrameDue_ = frameStart_;
+  openedMs_ = SDL_GetTicks64();
+  countFromMs_ = 0;
+  lastShownMs_ = 0;
+  framesCounted_ = 0;
   return true;
 }
 
@@ -127,7 +131,28 @@ bool SdlWindowBackend::CreateWindowAndContext(bool gles) {
   return true;
 }
 
+void SdlWindowBackend::CountPresentedFrame() {
+  const std::uint64_t now = SDL_GetTicks64();
+  if (now - openedMs_ < 1000) return;
+  if (countFromMs_ == 0) {
+    countFromMs_ = now;  // the first frame after the first second starts the count
+  } else {
+    ++framesCounted_;
+  }
+  lastShownMs_ = now;
+}
+
+void SdlWindowBackend::LogFrameRate() const {
+  if (framesCounted_ <= 0 || lastShownMs_ <= countFromMs_) return;
+  const double seconds = static_cast<double>(lastShownMs_ - countFromMs_) / 1000.0;
+  char line[96] = {};
+  std::snprintf(line, sizeof(line), "Frames: %d in %.2f s (%.1f fps)", framesCounted_, seconds,
+                static_cast<double>(framesCounted_) / seconds);
+  Log::Info(line);
+}
+
 void SdlWindowBackend::Close() {
+  if (window_ != nullptr) LogFrameRate();
   for (int slot = 0; slot < kMaxGamepads; ++slot) {
     if (pads_[static_cast<size_t>(slot)] != nullptr) SDL_GameControllerClose(pads_[static_cast<size_t>(slot)]);
     pads_[static_cast<size_t>(slot)] = nullptr;
@@ -167,6 +192,7 @@ float SdlWindowBackend::FrameSeconds() {
 void SdlWindowBackend::Present() {
   if (window_ == nullptr) return;
   SDL_GL_SwapWindow(window_);
+  CountPresentedFrame();
   if (vsyncOn_) return;
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   const std::uint64_t period = frequency / static_cast<std::uint64_t>(Application::targetFrameRate());

@@ -51,6 +51,8 @@ class SdlWindowBackend : public AppBackend {
   void SetFullScreen(bool on);
   glm::vec2 MouseToPixels(int x, int y) const;
   int PadSlotOf(std::int32_t instanceId) const;
+  void CountPresentedFrame();
+  void LogFrameRate() const;
 
   WindowConfig config_;
   SDL_Window* window_ = nullptr;
@@ -62,6 +64,12 @@ class SdlWindowBackend : public AppBackend {
   bool closeRequested_ = false;
   std::uint64_t frameStart_ = 0;
   std::uint64_t nextFrameDue_ = 0;
+  // The frame rate logged at exit: frames shown after the first second (start-up and the
+  // first loads left out), timed with SDL ticks in milliseconds.
+  std::uint64_t openedMs_ = 0;
+  std::uint64_t countFromMs_ = 0;
+  std::uint64_t lastShownMs_ = 0;
+  int framesCounted_ = 0;
   // The SDL finger in each touch slot (the slot is the pointer id), while used.
   std::array<std::int64_t, kMaxTouches> fingers_{};
   std::array<bool, kMaxTouches> fingerUsed_{};
