@@ -19,6 +19,8 @@ const std::vector<OptionSpec>& AppOptionTable() {
       {"--gles", OptionKind::Flag, "", "ask for a GLES 3.0 context instead of GL 3.3 core"},
       {"--fullscreen", OptionKind::Flag, "", "start in full screen (F11 or Alt+Enter toggles)"},
       {"--demo", OptionKind::Flag, "", "drive a test vehicle in a scene that shows the runtime's features"},
+      {"--script", OptionKind::Text, "FILE",
+       "play a QA script (wait, press, key, expect-view ...) and exit 0 when every line held, else 1"},
       {"--start", OptionKind::Text, "stage:N|challenge|multi:N",
        "go straight into a game (stage N, the challenge run or race map N), skipping intro and lobby"},
   };
@@ -35,6 +37,7 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
   options.hasSeed = parsed.Has("--seed");
   options.seed = parsed.UInt64("--seed", 0);
   options.screenshot = parsed.Text("--screenshot");
+  options.script = parsed.Text("--script");
   options.settingsFile = parsed.Text("--settings");
   options.settingOverrides = parsed.All("--set");
   if (parsed.Has("--start")) {

@@ -24,6 +24,7 @@ struct AppOptions {
   bool hasSeed = false;
   std::uint64_t seed = 0;
   std::string screenshot;
+  std::string script;  // --script: play this QA script and exit with its result
   std::string settingsFile;
   std::vector<std::string> settingOverrides;  // "key=value"
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"
+#include "game/ui/ScriptRunner.h"
 
 namespace {
 
@@ -75,6 +77,17 @@ int main(int argc, char** argv) {
     if (!settings.SetFromText(pair.substr(0, eq), pair.substr(eq + 1), problem)) return BadUsage(problem);
   }
 
+  // A script is parsed whole before the game starts, so a typo fails at once.
+  std::vector<dm::game::ScriptLine> scriptLines;
+  if (!options.script.empty()) {
+    const dm::game::ParsedScript script = dm::game::ParseScriptFile(options.script);
+    if (!script.ok()) {
+      std::fprintf(stderr, "script: %s\n", script.error.c_str());
+      return 1;
+    }
+    scriptLines = script.lines;
+  }
+
   const std::uint64_t seed = options.hasSeed ? options.seed : std::random_device{}();
   dm::Random::Seed(seed);
   dm::Log::Info("Random seed " + std::to_string(seed));
@@ -88,6 +101,13 @@ int main(int argc, char** argv) {
   dm::app::AddRuntimeSystems();
   dm::app::RegisterAllComponents();
   dm::app::PrepareGame(runtime);
+  dm::game::ScriptRunner* scriptRunner = nullptr;
+  if (!options.script.empty()) {
+    scriptRunner = runtime.AddSystem<dm::game::ScriptRunner>();
+    scriptRunner->Load(std::move(scriptLines));
+    scriptRunner->SetWindowed(!options.headless);
+    scriptRunner->SetQuitWhenDone(true);
+  }
   if (options.demo) dm::app::BuildDemoScene();
   // A direct start loads the game scene the way the lobby does, and the stage builds itself.
   if (options.hasStart) {
@@ -105,10 +125,20 @@ int main(int argc, char** argv) {
     backend = std::make_unique<dm::SdlWindowBackend>(window);
   }
   dm::AppLoop loop(runtime, std::move(backend));
-  if (!options.screenshot.empty()) {
-    loop.SetBeforePresent([path = options.screenshot](bool lastFrame) {
-      if (lastFrame && dm::RenderSystem::Get()->SaveScreenshot(path)) dm::Log::Info("Screenshot saved to " + path);
+  if (!options.screenshot.empty() || scriptRunner != nullptr) {
+    loop.SetBeforePresent([path = options.screenshot, scriptRunner](bool lastFrame) {
+      if (scriptRunner != nullptr) scriptRunner->BeforePresent();
+      if (lastFrame && !path.empty() && dm::RenderSystem::Get()->SaveScreenshot(path)) {
+        dm::Log::Info("Screenshot saved to " + path);
+      }
     });
   }
-  return loop.Run(options.frames);
+  const int loopCode = loop.Run(options.frames);
+  if (scriptRunner == nullptr || loopCode != 0) return loopCode;
+  if (!scriptRunner->finished()) {
+    std::fprintf(stderr, "script: line %d: not reached before the run ended\n", scriptRunner->currentLineNumber());
+    return 1;
+  }
+  // A failed line was already logged (and printed) by the runner.
+  return scriptRunner->exitCode();
 }
