@@ -3,7 +3,6 @@
 // end card. Run under a display (xvfb-run -a -s "-screen 0 1280x720x24").
 //
 //   dm_houseads_shot OUT_DIR
-#include <SDL.h>
 
 #include <cstdio>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HiddenGlWindow.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UIRenderSystem.h"
@@ -22,44 +22,6 @@ namespace {
 
 using dm::game::houseads::HouseAdTiming;
 using dm::game::houseads::HouseAdView;
-
-class GlWindow {
- public:
-  bool Open(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("dm_houseads_shot", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) return Fail("window");
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) return Fail("GL context");
-    SDL_GL_MakeCurrent(window_, context_);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    dm::GraphicsDevice::OnContextCreated(w, h, false);
-    return true;
-  }
-  ~GlWindow() {
-    if (context_ != nullptr) {
-      dm::GraphicsDevice::OnContextLost();
-      SDL_GL_DeleteContext(context_);
-    }
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-
- private:
-  bool Fail(const char* what) {
-    std::fprintf(stderr, "dm_houseads_shot: no %s: %s\n", what, SDL_GetError());
-    return false;
-  }
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-};
 
 void Run(dm::Runtime& rt, float seconds) {
   for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) rt.Tick(1.0f / 30.0f);
@@ -79,7 +41,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string out = argv[1];
-  GlWindow window;
+  dm::HiddenGlWindow window("dm_houseads_shot");
   if (!window.Open(1280, 720)) return 1;
   bool ok = true;
   {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
 #include <glm/trigonometric.hpp>
 
 #include "Catalog.h"
@@ -22,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/HiddenGlWindow.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,44 +35,6 @@ namespace dm::modelgen {
 namespace {
 
 // A hidden window with a GL 3.3 core context, as the game's window back end makes one.
-class GlWindow {
- public:
-  bool Open(int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("SDL video");
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("dm_modelgen", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window_ == nullptr) return Fail("window");
-    context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) return Fail("GL context");
-    SDL_GL_MakeCurrent(window_, context_);
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    GraphicsDevice::OnContextCreated(w, h, false);
-    return true;
-  }
-  ~GlWindow() {
-    if (context_ != nullptr) {
-      GraphicsDevice::OnContextLost();
-      SDL_GL_DeleteContext(context_);
-    }
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-
- private:
-  bool Fail(const char* what) {
-    std::fprintf(stderr, "dm_modelgen: no %s for the viewer: %s\n", what, SDL_GetError());
-    return false;
-  }
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
-};
-
 GameObject* Place(const std::string& name, const std::string& mesh, const std::vector<std::string>& materials,
                   const glm::vec3& position, float yaw, Transform* parent = nullptr) {
   GameObject* go = GameObject::Create(name, parent);
@@ -408,7 +370,7 @@ int RenderPreview(const PreviewOptions& options) {
       }
     }
   }
-  GlWindow window;
+  dm::HiddenGlWindow window("dm_modelgen");
   if (!window.Open(options.width, options.height)) return 1;
   int result = 1;
   {
