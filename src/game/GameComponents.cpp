@@ -3,6 +3,7 @@
 #include "game/objects/ObjectComponents.h"
 #include "game/stage/PlayComponents.h"
 #include "game/stage/StageBuildComponents.h"
+#include "game/ui/screens/ScreenComponents.h"
 #include "game/vehicle/VehicleComponents.h"
 
 namespace dm::game {
@@ -12,6 +13,7 @@ void RegisterGameComponents() {
   RegisterPlayComponents();
   RegisterVehicleComponents();
   RegisterObjectComponents();
+  RegisterScreenComponents();
 }
 
 }  // namespace dm::game

@@ -1,0 +1,11 @@
+#include "UiArt.h"
+#include "Kit.h"
+
+namespace uiart {
+
+const std::vector<Picture>& ShopPictures() {
+  static const std::vector<Picture> pictures = {};
+  return pictures;
+}
+
+}  // namespace uiart
