@@ -210,3 +210,25 @@ TEST_F(BusDriveTest, CreepTopSpeedAndStoppingDistance) {
 
 }  // namespace
 }  // namespace dm::game::testing
+
+namespace dm::game::testing {
+namespace {
+
+// A bus held by the park position comes to rest: no twitch on its springs that would wear
+// down the crash grace or turn the wheel back while it stands.
+TEST_F(BusStageTest, ABusInParkStandsStill) {
+  BuildStage();
+  TapGear(3);
+  Frames(200);
+  float worst = 0.0f;
+  const glm::vec3 from = BusPosition();
+  for (int i = 0; i < 250; ++i) {
+    Frames(1);
+    worst = std::max(worst, Speed());
+  }
+  EXPECT_LT(worst, 0.005f);
+  EXPECT_LT(glm::distance(BusPosition(), from), 0.01f);
+}
+
+}  // namespace
+}  // namespace dm::game::testing

@@ -143,7 +143,28 @@ void Vehicle::PreStep(float dt) {
   if (dt > 0.0f) vehicle_->updateVehicle(dt);
 }
 
+// A braked vehicle on all its wheels that is down to a crawl is held at rest. The ray-cast
+// suspension otherwise keeps a heavy body rocking by a few cm/s for ever (stiff springs
+// against a light roll inertia at the fixed step), which reads as creeping while parked.
+void Vehicle::HoldAtRest() {
+  btRigidBody* chassis = body_.rigid();
+  bool braked = false;
+  for (size_t i = 0; i < body_.wheels.size(); ++i) {
+    if (!vehicle_->getWheelInfo(static_cast<int>(i)).m_raycastInfo.m_isInContact) return;
+    braked = braked || body_.wheels[i]->brakeTorque > 0.0f;
+  }
+  if (!braked || body_.wheels.empty()) return;
+  const btVector3 v = chassis->getLinearVelocity();
+  const btVector3 w = chassis->getAngularVelocity();
+  constexpr float kCrawl = 0.15f;        // m/s
+  constexpr float kTurning = 0.2f;       // rad/s
+  if (v.length() > kCrawl || w.length() > kTurning) return;
+  chassis->setLinearVelocity(btVector3(0, 0, 0));
+  chassis->setAngularVelocity(btVector3(0, 0, 0));
+}
+
 void Vehicle::PostStep(float dt) {
+  HoldAtRest();
   const btRigidBody* chassis = body_.rigid();
   for (size_t i = 0; i < body_.wheels.size(); ++i) {
     WheelState& st = body_.wheels[i]->physicsState();

@@ -60,6 +60,8 @@ class Vehicle {
   void PostStep(float dt);
 
  private:
+  void HoldAtRest();
+
   PhysicsObject& body_;
   std::unique_ptr<WheelRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
