@@ -54,6 +54,8 @@ void CameraControlButton::Awake() {
 void CameraControlButton::OnDestroy() {
   if (!MainManager::Exists()) return;
   HardWareInfo& info = MainManager::Instance()->GetHardWareInfo();
+  // Each retry rebuilds the view; the device record is written only when the camera moved.
+  if (info.cameraType == type && info.cameraYRot == yRot && info.cameraXRot == xRot) return;
   info.cameraType = type;
   info.cameraYRot = yRot;
   info.cameraXRot = xRot;
