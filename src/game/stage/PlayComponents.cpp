@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/match/MultiStartPopup.h"
 #include "game/stage/GameView.h"
+#include "game/ui/LanguageLabel.h"
 #include "game/ui/screens/LoadingPopup.h"
 
 namespace dm::game {
@@ -10,6 +11,7 @@ namespace dm::game {
 void RegisterPlayComponents() {
   ComponentRegistry::Register<GameView>();
   ComponentRegistry::Register<LoadingPopup>();
+  ComponentRegistry::Register<LanguageLabel>();
   ComponentRegistry::Register<MultiStartPopup>();
 }
 

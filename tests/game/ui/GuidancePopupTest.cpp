@@ -17,6 +17,8 @@
 #include "engine/ui/UIComponents.h"
 #include "game/GameComponents.h"
 #include "game/support/GameTestFixture.h"
+#include "engine/ui/Text.h"
+#include "game/progress/MainManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/CameraMovePopup.h"
 #include "game/ui/screens/TutorialPopup.h"
@@ -76,6 +78,25 @@ TEST_F(GuidancePopupTest, PreviewCirclesAboveAPathOfFiveSecondsPerMission) {
   EXPECT_NEAR(glm::length(offset), 30.0f, 0.05f);
   EXPECT_NEAR(std::asin(offset.y / glm::length(offset)), 1.0471976f, 1e-3f) << "60 degrees above";
   EXPECT_EQ(exits, 0);
+}
+
+// The caption and the start button speak the player's language set; others read English.
+TEST_F(GuidancePopupTest, PreviewCaptionsFollowTheLanguageSet) {
+  AddMission({0.0f, 0.0f, 30.0f});
+  const struct {
+    LANGUAGE language;
+    const char* start;
+  } cases[] = {{LANGUAGE::KO, "\uc2dc\uc791"}, {LANGUAGE::JA, "\u30b9\u30bf\u30fc\u30c8"}, {LANGUAGE::DE, "START"}};
+  for (const auto& c : cases) {
+    MainManager::Instance()->language = c.language;
+    ViewBase* popup = UIManager::Instance()->Show("CameraMovePopup", {});
+    ASSERT_NE(popup, nullptr);
+    Transform* label = popup->transform()->Find("imgBg/btnClose/lblStart");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->gameObject()->GetComponent<Text>()->text, c.start);
+    UIManager::Instance()->Hide("CameraMovePopup", true);
+    rt_.Tick(1.0f / 60.0f);
+  }
 }
 
 TEST_F(GuidancePopupTest, BackKeyEndsThePreviewOnceAndDestroysIt) {
