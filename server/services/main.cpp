@@ -1,0 +1,107 @@
+// draymarch-services: the services server (reward codes, the consent server's EU-address
+// check and pages, analytics) on one SQLite file.
+//
+//   draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...
+//   draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]
+//   draymarch-services --db FILE --add-eu-network CIDR
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "services/ServicesDb.h"
+#include "services/ServicesServer.h"
+
+namespace {
+
+dm::services::ServicesServer* g_server = nullptr;
+
+void OnSignal(int) {
+  if (g_server != nullptr) g_server->Stop();
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...\n"
+               "       draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]\n"
+               "       draymarch-services --db FILE --add-eu-network CIDR\n");
+  return 2;
+}
+
+bool ToInt(const std::string& text, int& out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < 0 || v > 1000000000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string dbPath = "draymarch-services.db";
+  dm::services::ServicesConfig config;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--db" && hasValue) {
+      dbPath = args[++i];
+    } else if (a == "--host" && hasValue) {
+      config.host = args[++i];
+    } else if (a == "--port" && hasValue) {
+      if (!ToInt(args[++i], config.port) || config.port > 65535) return Usage();
+    } else if (a == "--trust-proxy" && hasValue) {
+      auto n = dm::services::ParseNetwork(args[++i]);
+      if (!n) return Usage();
+      config.trustedProxies.Add(*n);
+    } else if (a == "--add-code" || a == "--add-eu-network") {
+      std::string error;
+      auto db = dm::services::ServicesDb::Open(dbPath, error);
+      if (!db) {
+        std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
+        return 1;
+      }
+      bool ok = false;
+      if (a == "--add-code" && i + 3 < args.size()) {
+        int gold = 0, uses = 0;
+        const std::string code = args[i + 1];
+        const std::string catalog = i + 4 < args.size() ? args[i + 4] : "";
+        if (!dm::services::ServicesServer::IsRewardCode(code) || !ToInt(args[i + 2], gold) || !ToInt(args[i + 3], uses) ||
+            (!catalog.empty() && !dm::services::ServicesServer::IsCatalog(catalog))) {
+          return Usage();
+        }
+        std::string upper = code;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        ok = db->AddRewardCode(upper, gold, uses, catalog, error);
+      } else if (a == "--add-eu-network" && hasValue) {
+        ok = db->AddEuNetwork(args[i + 1], error);
+      } else {
+        return Usage();
+      }
+      if (!ok) std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
+      return ok ? 0 : 1;
+    } else {
+      return Usage();
+    }
+  }
+  std::string error;
+  auto db = dm::services::ServicesDb::Open(dbPath, error);
+  if (!db) {
+    std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
+    return 1;
+  }
+  dm::services::ServicesServer server(*db, config);
+  if (!server.Bind()) {
+    std::fprintf(stderr, "draymarch-services: cannot listen on %s:%d\n", config.host.c_str(), config.port);
+    return 1;
+  }
+  g_server = &server;
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  std::fprintf(stderr, "draymarch-services: listening on %s:%d (%s)\n", config.host.c_str(), server.port(),
+               dbPath.c_str());
+  server.Serve();
+  return 0;
+}
