@@ -20,6 +20,14 @@ CREATE TABLE IF NOT EXISTS redemptions (
   redeemed_at INTEGER NOT NULL DEFAULT (strftime('%s', 'now')),
   PRIMARY KEY (code, uuid)
 );
+CREATE TABLE IF NOT EXISTS grants (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uuid TEXT NOT NULL,
+  gold INTEGER NOT NULL,
+  catalog TEXT NOT NULL DEFAULT '',
+  claimed_at INTEGER
+);
+CREATE INDEX IF NOT EXISTS grants_by_uuid ON grants (uuid, claimed_at);
 CREATE TABLE IF NOT EXISTS eu_networks (cidr TEXT PRIMARY KEY);
 CREATE TABLE IF NOT EXISTS events (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -113,6 +121,37 @@ int ServicesDb::Redeem(const std::string& code, const std::string& catalog, cons
     }
   }
   Exec(gold > 0 ? "COMMIT" : "ROLLBACK", error);
+  return gold;
+}
+
+bool ServicesDb::AddGrant(const std::string& uuid, int gold, const std::string& catalog, std::string& error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement s(db_, "INSERT INTO grants (uuid, gold, catalog) VALUES (?, ?, ?)");
+  if (s.Bind(1, uuid).Bind(2, gold).Bind(3, catalog).Step() != SQLITE_DONE) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  return true;
+}
+
+int ServicesDb::ClaimGrants(const std::string& uuid, const std::string& catalog) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string error;
+  if (!Exec("BEGIN IMMEDIATE", error)) return 0;
+  int gold = 0;
+  bool ok = true;
+  {
+    const std::string waiting = " WHERE uuid = ? AND claimed_at IS NULL AND (catalog = '' OR catalog = ?)";
+    Statement sum(db_, ("SELECT COALESCE(SUM(gold), 0) FROM grants" + waiting).c_str());
+    ok = sum.Bind(1, uuid).Bind(2, catalog).Step() == SQLITE_ROW;
+    if (ok) gold = sum.Int(0);
+    if (ok && gold > 0) {
+      Statement mark(db_, ("UPDATE grants SET claimed_at = strftime('%s', 'now')" + waiting).c_str());
+      ok = mark.Bind(1, uuid).Bind(2, catalog).Step() == SQLITE_DONE;
+    }
+  }
+  if (!ok) gold = 0;
+  Exec(ok && gold > 0 ? "COMMIT" : "ROLLBACK", error);
   return gold;
 }
 

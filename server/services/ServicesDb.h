@@ -30,6 +30,12 @@ class ServicesDb {
   // game, used up, or already redeemed by this install.
   int Redeem(const std::string& code, const std::string& catalog, const std::string& uuid);
 
+  // Gold set aside for one install (the player quotes the install code shown in the
+  // options to support), paid out by the next reward request of that install.
+  bool AddGrant(const std::string& uuid, int gold, const std::string& catalog, std::string& error);
+  // The gold of every grant waiting for this install, marked as paid; 0 when none.
+  int ClaimGrants(const std::string& uuid, const std::string& catalog);
+
   bool AddEuNetwork(const std::string& cidr, std::string& error);
   NetworkList EuNetworks();
 

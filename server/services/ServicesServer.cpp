@@ -90,16 +90,17 @@ void ServicesServer::Route() {
   }
 
   http_->Get("/reward", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string catalog = req.get_param_value("catalog");
+    const std::string catalog = req.get_param_value("catalogue");
     const std::string uuid = req.get_param_value("uuid");
+    const bool typed = req.has_param("code");
     const std::string code = Upper(req.get_param_value("code"));
-    if (!IsCatalog(catalog) || !IsInstallId(uuid) || !IsRewardCode(code)) {
+    if (!IsCatalog(catalog) || !IsInstallId(uuid) || (typed && !IsRewardCode(code))) {
       Log("reward request with a malformed catalogue number, install code or reward code refused");
       res.status = 400;
       res.set_content("0", "text/plain");
       return;
     }
-    const int gold = db_.Redeem(code, catalog, uuid);
+    const int gold = typed ? db_.Redeem(code, catalog, uuid) : db_.ClaimGrants(uuid, catalog);
     Log("reward code for install " + uuid + ": " + std::to_string(gold) + " gold");
     res.set_content(std::to_string(gold), "text/plain");
   });

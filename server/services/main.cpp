@@ -3,6 +3,7 @@
 //
 //   draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...
 //   draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]
+//   draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]
 //   draymarch-services --db FILE --add-eu-network CIDR
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...\n"
                "       draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]\n"
+               "       draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]\n"
                "       draymarch-services --db FILE --add-eu-network CIDR\n");
   return 2;
 }
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
       auto n = dm::services::ParseNetwork(args[++i]);
       if (!n) return Usage();
       config.trustedProxies.Add(*n);
-    } else if (a == "--add-code" || a == "--add-eu-network") {
+    } else if (a == "--add-code" || a == "--grant" || a == "--add-eu-network") {
       std::string error;
       auto db = dm::services::ServicesDb::Open(dbPath, error);
       if (!db) {
@@ -75,6 +77,14 @@ int main(int argc, char** argv) {
         std::string upper = code;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         ok = db->AddRewardCode(upper, gold, uses, catalog, error);
+      } else if (a == "--grant" && i + 2 < args.size()) {
+        int gold = 0;
+        const std::string catalog = i + 3 < args.size() ? args[i + 3] : "";
+        if (!dm::services::ServicesServer::IsInstallId(args[i + 1]) || !ToInt(args[i + 2], gold) ||
+            (!catalog.empty() && !dm::services::ServicesServer::IsCatalog(catalog))) {
+          return Usage();
+        }
+        ok = db->AddGrant(args[i + 1], gold, catalog, error);
       } else if (a == "--add-eu-network" && hasValue) {
         ok = db->AddEuNetwork(args[i + 1], error);
       } else {

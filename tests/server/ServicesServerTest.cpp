@@ -58,9 +58,9 @@ TEST_F(ServicesServerTest, RewardCodesPayOncePerInstallUntilUsedUp) {
   ASSERT_TRUE(db_->AddRewardCode("WELCOME", 250, 2, "", error)) << error;
   ASSERT_TRUE(db_->AddRewardCode("OTHERGAME", 99, 5, "777", error)) << error;
   StartServer();
-  const std::string a = "/reward?catalog=1001&uuid=0123456789AB&code=";
-  const std::string b = "/reward?catalog=1001&uuid=BA9876543210&code=";
-  const std::string c = "/reward?catalog=1001&uuid=FFFFFFFFFFFF&code=";
+  const std::string a = "/reward?catalogue=1001&uuid=0123456789AB&code=";
+  const std::string b = "/reward?catalogue=1001&uuid=BA9876543210&code=";
+  const std::string c = "/reward?catalogue=1001&uuid=FFFFFFFFFFFF&code=";
   EXPECT_EQ(Get(a + "welcome"), "250") << "codes are not case sensitive";
   EXPECT_EQ(Get(a + "WELCOME"), "0") << "once per install";
   EXPECT_EQ(Get(b + "WELCOME"), "250");
@@ -69,21 +69,33 @@ TEST_F(ServicesServerTest, RewardCodesPayOncePerInstallUntilUsedUp) {
   EXPECT_EQ(Get(a + "OTHERGAME"), "0") << "meant for another catalogue number";
 }
 
+TEST_F(ServicesServerTest, GrantsForAnInstallArePaidOnce) {
+  std::string error;
+  ASSERT_TRUE(db_->AddGrant("0123456789AB", 200, "", error)) << error;
+  ASSERT_TRUE(db_->AddGrant("0123456789AB", 50, "1001", error)) << error;
+  ASSERT_TRUE(db_->AddGrant("0123456789AB", 70, "777", error)) << error;
+  StartServer();
+  EXPECT_EQ(Get("/reward?catalogue=1001&uuid=BA9876543210"), "0") << "nothing for another install";
+  EXPECT_EQ(Get("/reward?catalogue=1001&uuid=0123456789AB"), "250") << "every grant for this game at once";
+  EXPECT_EQ(Get("/reward?catalogue=1001&uuid=0123456789AB"), "0") << "paid once";
+  EXPECT_EQ(Get("/reward?catalogue=777&uuid=0123456789AB"), "70");
+}
+
 TEST_F(ServicesServerTest, MalformedRewardRequestsAreRefusedWithoutTouchingStorage) {
   std::string error;
   ASSERT_TRUE(db_->AddRewardCode("WELCOME", 250, 100, "", error));
   StartServer();
-  for (const char* query : {"/reward?catalog=1001&uuid=0123456789ab&code=WELCOME",      // lower-case id
-                            "/reward?catalog=1001&uuid=0123456789A&code=WELCOME",       // short id
-                            "/reward?catalog=1001&uuid=0123456789AB&code=",             // no code
-                            "/reward?catalog=1001&uuid=0123456789AB&code=W%27%20OR%20%27X",
-                            "/reward?catalog=a%20b&uuid=0123456789AB&code=WELCOME",
+  for (const char* query : {"/reward?catalogue=1001&uuid=0123456789ab&code=WELCOME",      // lower-case id
+                            "/reward?catalogue=1001&uuid=0123456789A&code=WELCOME",       // short id
+                            "/reward?catalogue=1001&uuid=0123456789AB&code=",             // no code
+                            "/reward?catalogue=1001&uuid=0123456789AB&code=W%27%20OR%20%27X",
+                            "/reward?catalogue=a%20b&uuid=0123456789AB&code=WELCOME",
                             "/reward?uuid=0123456789AB&code=WELCOME"}) {
     int status = 0;
     EXPECT_EQ(Get(query, &status), "0") << query;
     EXPECT_EQ(status, 400) << query;
   }
-  EXPECT_EQ(Get("/reward?catalog=1001&uuid=0123456789AB&code=WELCOME"), "250") << "nothing was redeemed before";
+  EXPECT_EQ(Get("/reward?catalogue=1001&uuid=0123456789AB&code=WELCOME"), "250") << "nothing was redeemed before";
 }
 
 TEST_F(ServicesServerTest, ConsentCheckAnswersYesOnlyForEuNetworks) {
