@@ -18,6 +18,7 @@
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/platform/Settings.h"
 #include "game/GameComponents.h"
+#include "game/platform/HostSetup.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
@@ -54,6 +55,8 @@ void PrepareGame(Runtime& runtime) {
   game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
+  // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
+  game::InstallDesktopHost();
   // The intro scene is the first to touch the progress owner; until it exists the
   // start-up does, so the saved records and the install identifier are read at once.
   game::MainManager::Instance();

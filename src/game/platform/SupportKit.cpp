@@ -2,9 +2,70 @@
 
 #include <cstdlib>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/HostClipboard.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Settings.h"
+#include "game/platform/AdaptManager.h"
+#include "game/progress/MainManager.h"
 
 namespace dm::game {
+namespace {
+
+constexpr const char* kStorePageDefault = "https://play.google.com/store/apps/details?id={package}";
+constexpr const char* kDeveloperPageDefault = "https://play.google.com/store/apps/developer?id=Torvane";
+constexpr const char* kAgreeKrTitleDefault = "시뮬레이션";
+constexpr const char* kCatalogueDefault = "1";
+
+// An empty setting means the default.
+std::string Setting(const char* key, const char* fallback) {
+  const std::string value = Settings::Get().GetString(key, fallback);
+  return value.empty() ? fallback : value;
+}
+
+std::string PercentEncode(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string Trim(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string::npos) return "";
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+void SupportKit::DeclareSettings(Settings& settings) {
+  const SettingSpec keys[] = {
+      {"storePageUrl", SettingType::Text, kStorePageDefault, "the game's store page; {package} is the package name"},
+      {"developerPageUrl", SettingType::Text, kDeveloperPageDefault, "the maker's page in the store"},
+      {"helpPageUrl", SettingType::Text, "", "the help page (http or https)"},
+      {"facebookPageUrl", SettingType::Text, "", "the maker's Facebook page"},
+      {"youtubePageUrl", SettingType::Text, "", "the maker's YouTube page"},
+      {"catalogueNumber", SettingType::Text, kCatalogueDefault, "the maker's catalogue number of the game"},
+      {"agreeKrTitle", SettingType::Text, kAgreeKrTitleDefault, "the category title of the Korean consent"},
+      {"appName", SettingType::Text, "", "the app name the host reports; empty: Draymarch"},
+      {"appVersion", SettingType::Text, "", "the version the host reports; empty: the build's"},
+  };
+  for (const SettingSpec& key : keys) settings.Declare(key);
+}
 
 void SupportKit::SetLanguageOverride(std::string tag) { override_ = std::move(tag); }
 
@@ -32,9 +93,93 @@ std::string SupportKit::GetLanguageTag() {
   return "en-US";
 }
 
+// ---- Pages ----
+
+void SupportKit::OpenPage(const std::string& what, const std::string& url) {
+  lastPage_ = url;
+  if (url.empty()) {
+    Log::Warning("SupportKit: no " + what + " is set");
+    return;
+  }
+  const std::string scheme = url.substr(0, url.find(':'));
+  if (scheme != "http" && scheme != "https") {
+    Log::Warning("SupportKit: the " + what + " is not an http or https address; not opened");
+    return;
+  }
+  Application::OpenURL(url);
+}
+
+std::string SupportKit::StorePageUrl(const std::string& packageName) {
+  std::string url = Setting("storePageUrl", kStorePageDefault);
+  const std::string placeholder = "{package}";
+  if (const std::size_t at = url.find(placeholder); at != std::string::npos) {
+    url.replace(at, placeholder.size(), PercentEncode(packageName));
+  }
+  return url;
+}
+
 void SupportKit::OpenStorePage(const std::string& packageName) {
   lastStorePage_ = packageName;
-  Application::OpenURL("https://play.google.com/store/apps/details?id=" + packageName);
+  OpenPage("store page", StorePageUrl(packageName));
+}
+
+void SupportKit::OpenDeveloperPage() { OpenPage("developer page", Setting("developerPageUrl", kDeveloperPageDefault)); }
+void SupportKit::OpenHelpPage() { OpenPage("help page", Setting("helpPageUrl", "")); }
+void SupportKit::OpenFacebookPage() { OpenPage("Facebook page", Setting("facebookPageUrl", "")); }
+void SupportKit::OpenYoutubePage() { OpenPage("YouTube page", Setting("youtubePageUrl", "")); }
+
+void SupportKit::Share(const std::string& title, const std::string& packageName) {
+  const std::string url = StorePageUrl(packageName);
+  HostClipboard::SetText(url);
+  Log::Info("SupportKit: share " + title + " " + url);
+  AdaptManager::Instance()->SendToastQuickMessage(title + "\n" + url);
+}
+
+void SupportKit::ShowMoreGames(const std::function<void()>& onClose) {
+  Log::Info("SupportKit: the more-games page is not available on the desktop (" + moreGamesPackage_ + ")");
+  if (onClose) onClose();
+}
+
+// ---- Korean consent ----
+
+bool SupportKit::NeedAgreeKr() {
+  MainManager* main = MainManager::Instance();
+  return main->nation == "kr" && !main->GetAgreeKr();
+}
+
+std::string SupportKit::AgreeKrTitle() { return Setting("agreeKrTitle", kAgreeKrTitleDefault); }
+
+// ---- Reward codes ----
+
+std::string SupportKit::CatalogueNumber() { return Setting("catalogueNumber", kCatalogueDefault); }
+
+std::string SupportKit::RewardUrl(const std::string& server, const std::string& catalogueNumber,
+                                  const std::string& uuid) {
+  std::string base = Trim(server);
+  if (base.empty()) return "";
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.find("://") == std::string::npos) base = "http://" + base;
+  return base + "/reward?catalogue=" + PercentEncode(catalogueNumber) + "&uuid=" + PercentEncode(uuid);
+}
+
+void SupportKit::RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
+                                   RewardReply reply) {
+  if (!reply) return;
+  Log::Info("SupportKit: reward code for " + std::string(anchor != nullptr ? anchor->name() : "no anchor"));
+  const std::string url = RewardUrl(Settings::Get().GetString("servicesServer"), catalogueNumber, uuid);
+  if (url.empty()) {
+    Log::Info("SupportKit: no services server; no reward codes");
+    reply(std::string("0"));
+    return;
+  }
+  Http::GetAsync(url, kRewardTimeoutSeconds, [reply = std::move(reply)](const HttpResponse& response) {
+    if (!response.ok) {
+      Log::Warning("SupportKit: reward-code request failed: " + response.error);
+      reply(std::nullopt);
+      return;
+    }
+    reply(Trim(response.body));
+  });
 }
 
 }  // namespace dm::game
