@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/objects/ObjectComponents.h"
+#include "game/platform/ServiceScreenComponents.h"
 #include "game/stage/PlayComponents.h"
 #include "game/stage/StageBuildComponents.h"
 #include "game/ui/screens/ScreenComponents.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
   RegisterVehicleComponents();
   RegisterObjectComponents();
   RegisterScreenComponents();
+  RegisterServiceScreenComponents();
 }
 
 }  // namespace dm::game

@@ -1,6 +1,7 @@
 // Shows the house ads over an empty scene in a hidden window and saves what they look
 // like: the interstitial once its close button is up, the rewarded video mid-drive and its
-// end card. Run under a display (xvfb-run -a -s "-screen 0 1280x720x24").
+// end card; then the consent scene waiting for an IP check. Run under a display
+// (xvfb-run -a -s "-screen 0 1280x720x24").
 //
 //   dm_houseads_shot OUT_DIR
 
@@ -16,6 +17,16 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UIRenderSystem.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/resources/ResourceComponents.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneFile.h"
+#include "engine/ui/UIComponents.h"
+#include "game/GameComponents.h"
+#include "game/platform/GdprManager.h"
+#include "game/platform/GdprScene.h"
 #include "game/platform/houseads/HouseAdView.h"
 
 namespace {
@@ -82,6 +93,29 @@ int main(int argc, char** argv) {
     HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::Banner(), dm::AdPosition::Bottom);
     Run(rt, 0.2f);
     ok &= Save(out + "/houseads_banners.png");
+
+    for (dm::GameObject* go = dm::GameObject::Find("HouseAdBanner"); go != nullptr;
+         go = dm::GameObject::Find("HouseAdBanner")) {
+      dm::DestroyImmediate(go);
+    }
+
+    // The consent scene while an IP check decides about a device without a country.
+    dm::Resources::AddRoot(DM_ASSETS_DIR);
+    dm::Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
+    dm::RegisterResourceComponents();
+    dm::RegisterPhysicsComponents();
+    dm::RegisterRenderComponents();
+    dm::RegisterUIComponents();
+    dm::RegisterAudioComponents();
+    dm::game::RegisterGameComponents();
+    dm::InstallSceneBuilder(rt);
+    dm::game::GdprManager* gdpr = dm::game::GdprManager::Instance();
+    gdpr->isNoCountryCode = true;
+    gdpr->isGdprIpChecking = true;  // held by hand: no consent server is asked
+    rt.LoadScene(dm::game::GdprScene::GetScenePath());
+    Run(rt, 0.4f);
+    ok &= Save(out + "/consent_waiting.png");
+    gdpr->isGdprIpChecking = false;
     dm::Screen::Reset();
   }
   return ok ? 0 : 1;

@@ -1,6 +1,9 @@
 #pragma once
 // Achievements and leaderboards of the play-services project, by index, and their ids.
-// The ids are this game's own; a phone build's play-services project uses the same ones.
+// The ids are settings of the play-services project, one per constant below and named
+// like it (settings.json: {"achievement_1__stage_clear": "..."}); the constants are the
+// defaults, the ids of our local store.
+#include <array>
 
 namespace dm::game {
 
@@ -39,5 +42,41 @@ struct GPGSIds {
   static constexpr const char* leaderboard_multi_play_mode_rank = "draymarch.leaderboard.multi_wins";
   static constexpr const char* leaderboard_challenge_mode_gold_ranking = "draymarch.leaderboard.challenge_gold";
 };
+
+// A setting key (the constant's name) and its default id.
+struct GPGSIdSetting {
+  const char* key;
+  const char* defaultId;
+};
+
+#define DM_GPGS_ID(name) GPGSIdSetting{#name, GPGSIds::name}
+// In ACHIEVEMENT order.
+inline constexpr std::array<GPGSIdSetting, kAchievementCount> kAchievementIdSettings = {
+    DM_GPGS_ID(achievement_1__stage_clear),
+    DM_GPGS_ID(achievement_10__stage_clear),
+    DM_GPGS_ID(achievement_50__stage_clear),
+    DM_GPGS_ID(achievement_100__stage_clear),
+    DM_GPGS_ID(achievement_200__stage_clear),
+    DM_GPGS_ID(achievement_300__stage_clear),
+    DM_GPGS_ID(achievement_400__stage_clear),
+    DM_GPGS_ID(achievement_multi_mode_first_play),
+    DM_GPGS_ID(achievement_win_5_multiplayer_games),
+    DM_GPGS_ID(achievement_win_10_multiplayer_games),
+    DM_GPGS_ID(achievement_win_50_multiplayer_games),
+    DM_GPGS_ID(achievement_win_100_multiplayer_games),
+    DM_GPGS_ID(achievement_challenge_mode_first_play),
+    DM_GPGS_ID(achievement_earn_100_gold_in_challenge_mode),
+    DM_GPGS_ID(achievement_earn_500_gold_in_challenge_mode),
+    DM_GPGS_ID(achievement_earn_1000_gold_in_challenge_mode),
+    DM_GPGS_ID(achievement_earn_5000_gold_in_challenge_mode),
+    DM_GPGS_ID(achievement_earn_10000_gold_in_challenge_mode),
+};
+// In LEADERBOARD order.
+inline constexpr std::array<GPGSIdSetting, kLeaderboardCount> kLeaderboardIdSettings = {
+    DM_GPGS_ID(leaderboard_stage_star_rank),
+    DM_GPGS_ID(leaderboard_multi_play_mode_rank),
+    DM_GPGS_ID(leaderboard_challenge_mode_gold_ranking),
+};
+#undef DM_GPGS_ID
 
 }  // namespace dm::game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/ui/UIManager.h"
 
 namespace dm::game {
 namespace {
@@ -25,32 +26,26 @@ void LogLine(const std::string& text) { Log::Info("GPGSManager - " + text); }
 
 }  // namespace
 
-const std::array<std::string, kAchievementCount> GPGSManager::achieveList = {
-    GPGSIds::achievement_1__stage_clear,
-    GPGSIds::achievement_10__stage_clear,
-    GPGSIds::achievement_50__stage_clear,
-    GPGSIds::achievement_100__stage_clear,
-    GPGSIds::achievement_200__stage_clear,
-    GPGSIds::achievement_300__stage_clear,
-    GPGSIds::achievement_400__stage_clear,
-    GPGSIds::achievement_multi_mode_first_play,
-    GPGSIds::achievement_win_5_multiplayer_games,
-    GPGSIds::achievement_win_10_multiplayer_games,
-    GPGSIds::achievement_win_50_multiplayer_games,
-    GPGSIds::achievement_win_100_multiplayer_games,
-    GPGSIds::achievement_challenge_mode_first_play,
-    GPGSIds::achievement_earn_100_gold_in_challenge_mode,
-    GPGSIds::achievement_earn_500_gold_in_challenge_mode,
-    GPGSIds::achievement_earn_1000_gold_in_challenge_mode,
-    GPGSIds::achievement_earn_5000_gold_in_challenge_mode,
-    GPGSIds::achievement_earn_10000_gold_in_challenge_mode,
-};
+namespace {
+std::string IdFromSetting(const GPGSIdSetting& id) {
+  const std::string value = Settings::Get().GetString(id.key);
+  return value.empty() ? id.defaultId : value;
+}
+}  // namespace
 
-const std::array<std::string, kLeaderboardCount> GPGSManager::leaderList = {
-    GPGSIds::leaderboard_stage_star_rank,
-    GPGSIds::leaderboard_multi_play_mode_rank,
-    GPGSIds::leaderboard_challenge_mode_gold_ranking,
-};
+void GPGSManager::LoadIds() {
+  for (int i = 0; i < kAchievementCount; ++i) achieveList[i] = IdFromSetting(kAchievementIdSettings[i]);
+  for (int i = 0; i < kLeaderboardCount; ++i) leaderList[i] = IdFromSetting(kLeaderboardIdSettings[i]);
+}
+
+void GPGSManager::DeclareSettings(Settings& settings) {
+  for (const GPGSIdSetting& id : kAchievementIdSettings) {
+    settings.Declare({id.key, SettingType::Text, id.defaultId, "play-services achievement id"});
+  }
+  for (const GPGSIdSetting& id : kLeaderboardIdSettings) {
+    settings.Declare({id.key, SettingType::Text, id.defaultId, "play-services leaderboard id"});
+  }
+}
 
 int GPGSManager::TotalStepsOf(int achievementIndex) {
   switch (static_cast<ACHIEVEMENT>(achievementIndex)) {
@@ -67,13 +62,18 @@ void GPGSManager::Write(const std::string& text) const {
 }
 
 void GPGSManager::initGPGS() {
+  LoadIds();
   PlayServicesConfig config;
   config.enableSavedGames = true;
   config.debugLog = true;
   config.defaultDisplayName = DefaultDisplayName();
   for (int i = 0; i < kAchievementCount; ++i) config.achievements.push_back({achieveList[i], TotalStepsOf(i)});
   config.leaderboards.assign(leaderList.begin(), leaderList.end());
-  Client().Initialize(config);
+  PlayServicesClient& client = Client();
+  client.Initialize(config);
+  // A client without screens of its own (the local store) shows the game's.
+  if (!client.onShowAchievements) client.onShowAchievements = [] { UIManager::Instance()->Show("AchievementsPopup"); };
+  if (!client.onShowLeaderboards) client.onShowLeaderboards = [] { UIManager::Instance()->Show("LeaderboardsPopup"); };
   initialised_ = true;
   SignInSilently();
 }

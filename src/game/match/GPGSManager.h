@@ -13,6 +13,10 @@
 #include "engine/platform/PlayServicesClient.h"
 #include "game/match/GPGSIds.h"
 
+namespace dm {
+class Settings;
+}
+
 namespace dm::game {
 
 class GPGSManager : public MonoSingleton<GPGSManager> {
@@ -23,9 +27,13 @@ class GPGSManager : public MonoSingleton<GPGSManager> {
   static constexpr int kSignInAchievementsView = 8;   // ACHIEVEMENTS_VIEW
   static constexpr int kSignInMultiGame = 26;         // GAME_MULTIGAME
 
-  // Achievement ids by ACHIEVEMENT, leaderboard ids by LEADERBOARD.
-  static const std::array<std::string, kAchievementCount> achieveList;
-  static const std::array<std::string, kLeaderboardCount> leaderList;
+  // Achievement ids by ACHIEVEMENT, leaderboard ids by LEADERBOARD, from the settings
+  // (read when the manager is made and again by initGPGS).
+  std::array<std::string, kAchievementCount> achieveList;
+  std::array<std::string, kLeaderboardCount> leaderList;
+  void LoadIds();
+  // Declares the 21 id settings (for --help and type checks).
+  static void DeclareSettings(Settings& settings);
   // Steps of the three incremental achievements (0 for the others).
   static int TotalStepsOf(int achievementIndex);
 
@@ -36,6 +44,7 @@ class GPGSManager : public MonoSingleton<GPGSManager> {
     std::int64_t value = 0;
   };
 
+  void Initialize() override { LoadIds(); }
   void initGPGS();
   void SignInSilently();
   void SignIn(int signInWith, const std::vector<std::uint8_t>* myData = nullptr);

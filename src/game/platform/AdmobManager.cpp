@@ -4,12 +4,36 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Settings.h"
 #include "game/platform/AdaptManager.h"
 #include "game/platform/houseads/HouseAdsService.h"
 
 namespace dm::game {
 
 void AdmobManager::Write(const std::string& text) const { Log::Info("AdmobManager - " + text); }
+
+namespace {
+// A unit id from its setting; an empty or unset one keeps the house network's unit.
+std::string UnitId(const char* key, const char* fallback) {
+  const std::string id = Settings::Get().GetString(key);
+  return id.empty() ? fallback : id;
+}
+}  // namespace
+
+std::string AdmobManager::ADMOB_BANNER_UNIT_ID() { return UnitId("adUnitBanner", kDefaultBannerUnitId); }
+std::string AdmobManager::ADMOB_MIDDLE_UNIT_ID() { return UnitId("adUnitMiddle", kDefaultMiddleUnitId); }
+std::string AdmobManager::ADMOB_INTER_UNIT_ID() { return UnitId("adUnitInterstitial", kDefaultInterUnitId); }
+std::string AdmobManager::ADMOB_REWARD_UNIT_ID() { return UnitId("adUnitRewarded", kDefaultRewardUnitId); }
+
+void AdmobManager::DeclareSettings(Settings& settings) {
+  const SettingSpec keys[] = {
+      {"adUnitBanner", SettingType::Text, kDefaultBannerUnitId, "ad unit id of the standard banner"},
+      {"adUnitMiddle", SettingType::Text, kDefaultMiddleUnitId, "ad unit id of the popups' medium rectangle"},
+      {"adUnitInterstitial", SettingType::Text, kDefaultInterUnitId, "ad unit id of the interstitial"},
+      {"adUnitRewarded", SettingType::Text, kDefaultRewardUnitId, "ad unit id of the rewarded video"},
+  };
+  for (const SettingSpec& key : keys) settings.Declare(key);
+}
 
 AdsService& AdmobManager::Ads() {
   if (AdsService::Current() == nullptr) AdsService::SetCurrent(std::make_unique<houseads::HouseAdsService>());
@@ -37,10 +61,10 @@ void AdmobManager::OnInitComplete(const std::vector<AdapterStatus>& statuses) {
     Write("Adapter: " + status.name + ", Description: " + status.description +
           ", Latency: " + std::to_string(status.latencyMs) + ", State: " + (status.ready ? "Ready" : "NotReady"));
   }
-  createMiddleAd(AdSize::MediumRectangle(), AdPosition::TopLeft, ADMOB_MIDDLE_UNIT_ID);
-  createFullAd(ADMOB_INTER_UNIT_ID);
+  createMiddleAd(AdSize::MediumRectangle(), AdPosition::TopLeft, ADMOB_MIDDLE_UNIT_ID());
+  createFullAd(ADMOB_INTER_UNIT_ID());
   // The video-reward buttons wait for ADS_READY, so the first rewarded video is loaded here.
-  if (mRewardedVideoAd == nullptr) createRewardAd(ADMOB_REWARD_UNIT_ID);
+  if (mRewardedVideoAd == nullptr) createRewardAd(ADMOB_REWARD_UNIT_ID());
 }
 
 void AdmobManager::createBannerAd(AdSize size, AdPosition position, const std::string& unitId) {
@@ -182,7 +206,7 @@ void AdmobManager::loadRewardedVideoAd() {
 void AdmobManager::OnRewardLoaded() { rewardReadyWaits_.push_back(kRewardReadyDelay); }
 
 void AdmobManager::OnRewardClosed() {
-  createRewardAd(ADMOB_REWARD_UNIT_ID);
+  createRewardAd(ADMOB_REWARD_UNIT_ID());
   bRewardDone = false;
 }
 

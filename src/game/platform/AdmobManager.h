@@ -12,6 +12,10 @@
 #include "engine/core/MonoSingleton.h"
 #include "engine/platform/AdsService.h"
 
+namespace dm {
+class Settings;
+}
+
 namespace dm::game {
 
 class AdmobManager : public MonoSingleton<AdmobManager> {
@@ -23,11 +27,19 @@ class AdmobManager : public MonoSingleton<AdmobManager> {
     ATTrackingManagerAuthorizationStatusAuthorized = 3,
   };
 
-  // Unit ids of our house-ad network: publisher account, "/", ten-digit unit number.
-  static constexpr const char* ADMOB_BANNER_UNIT_ID = "draymarch-house/1000000001";
-  static constexpr const char* ADMOB_MIDDLE_UNIT_ID = "draymarch-house/1000000002";
-  static constexpr const char* ADMOB_INTER_UNIT_ID = "draymarch-house/1000000003";
-  static constexpr const char* ADMOB_REWARD_UNIT_ID = "draymarch-house/1000000004";
+  // Unit ids (publisher account, "/", ten-digit unit number) are settings of the ads
+  // project: "adUnitBanner", "adUnitMiddle", "adUnitInterstitial" and "adUnitRewarded".
+  // These are their defaults, the units of our house-ad network.
+  static constexpr const char* kDefaultBannerUnitId = "draymarch-house/1000000001";
+  static constexpr const char* kDefaultMiddleUnitId = "draymarch-house/1000000002";
+  static constexpr const char* kDefaultInterUnitId = "draymarch-house/1000000003";
+  static constexpr const char* kDefaultRewardUnitId = "draymarch-house/1000000004";
+  static std::string ADMOB_BANNER_UNIT_ID();
+  static std::string ADMOB_MIDDLE_UNIT_ID();
+  static std::string ADMOB_INTER_UNIT_ID();
+  static std::string ADMOB_REWARD_UNIT_ID();
+  // Declares the four unit-id settings (for --help and type checks).
+  static void DeclareSettings(Settings& settings);
   // Game time between a rewarded video's load and ADS_READY.
   static constexpr float kRewardReadyDelay = 1.0f;
 
@@ -91,19 +103,19 @@ class AdmobManager : public MonoSingleton<AdmobManager> {
   std::unique_ptr<BannerAd> mBannerView;
   AdSize mBannerSize = AdSize::Banner();
   AdPosition mBannerGravity = AdPosition::Bottom;
-  std::string mBannerAdmobUnitId = ADMOB_BANNER_UNIT_ID;
+  std::string mBannerAdmobUnitId = kDefaultBannerUnitId;
   int mRequestCount = 0;
   bool mbMiddleLoaded = false;
   std::unique_ptr<BannerAd> mMiddleView;
   AdSize mMiddleSize = AdSize::MediumRectangle();
   AdPosition mMiddleGravity = AdPosition::TopLeft;
-  std::string mMiddleAdmobUnitId = ADMOB_MIDDLE_UNIT_ID;
+  std::string mMiddleAdmobUnitId = kDefaultMiddleUnitId;
   bool bInterAdReady = false;
   std::unique_ptr<FullScreenAd> mFullView;
-  std::string mFullAdmobUnitId = ADMOB_INTER_UNIT_ID;
+  std::string mFullAdmobUnitId = kDefaultInterUnitId;
   bool bRewardDone = false;
   std::unique_ptr<FullScreenAd> mRewardedVideoAd;
-  std::string mRewardAdmobUnitId = ADMOB_REWARD_UNIT_ID;
+  std::string mRewardAdmobUnitId = kDefaultRewardUnitId;
 
   std::vector<float> rewardReadyWaits_;  // game time left before each ADS_READY
   std::vector<std::shared_ptr<void>> retired_;

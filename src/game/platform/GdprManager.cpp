@@ -1,7 +1,6 @@
 #include "game/platform/GdprManager.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -35,26 +34,10 @@ void GdprManager::setGdprCheckOn(int checkOn) { Preferences::SetInt(kKeyCheckOn,
 
 bool GdprManager::gdpr_openUrl(const std::string& url) { return Application::OpenURL(url); }
 
-std::string GdprManager::CountryOfLocale(const std::string& locale) {
-  const std::size_t underscore = locale.find('_');
-  if (underscore == std::string::npos) return "";
-  std::string territory;
-  for (std::size_t i = underscore + 1; i < locale.size() && std::isalpha(static_cast<unsigned char>(locale[i])); ++i) {
-    territory += static_cast<char>(std::toupper(static_cast<unsigned char>(locale[i])));
-  }
-  return territory;
-}
-
 std::string GdprManager::gdpr_getDeviceCountry() {
+  // A desktop has no network operator: the "nation" setting stands in, else the locale's region.
   std::string code = Settings::Get().GetString("nation");
-  if (code.empty()) {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      const char* value = std::getenv(name);
-      if (value == nullptr || *value == '\0') continue;
-      code = CountryOfLocale(value);
-      break;
-    }
-  }
+  if (code.empty()) code = Application::systemCountry();
   if (code.size() > kMaxCountryBytes) code.resize(kMaxCountryBytes);
   return code;
 }

@@ -50,8 +50,6 @@ class GdprManager : public MonoSingleton<GdprManager> {
   static bool gdpr_openUrl(const std::string& url);
   // The device's country code: the "nation" setting, else the locale's territory ("" when unknown).
   static std::string gdpr_getDeviceCountry();
-  // The territory of a locale name such as "de_DE.UTF-8" ("" for "C", "POSIX" or none).
-  static std::string CountryOfLocale(const std::string& locale);
   // The consent server's base address from the setting ("" when unset), with a scheme.
   static std::string ConsentServer();
   // Whether a country code is in the list (its first two characters, case ignored).

@@ -95,7 +95,7 @@ TEST_F(AdsTest, InterstitialLoadsShowsWithItsPaidEventClosesAndLoadsTheNext) {
   const AdaptManager::EventPairs expected = {{"valuemicros", "2500"},
                                              {"currency", "USD"},
                                              {"precision", "ESTIMATED"},
-                                             {"adunitid", AdmobManager::ADMOB_INTER_UNIT_ID},
+                                             {"adunitid", AdmobManager::ADMOB_INTER_UNIT_ID()},
                                              {"network", houseads::HouseAdsService::kAdapterClassName}};
   EXPECT_EQ(paid[0].pairs, expected);
 
@@ -128,7 +128,7 @@ TEST_F(AdsTest, RewardedVideoRaisesReadyAfterASecondThenRewardThenReloads) {
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->kind(), HouseAdView::Kind::Rewarded);
   ASSERT_EQ(PaidEvents().size(), 1u);
-  EXPECT_EQ(PaidEvents()[0].pairs[3].second, AdmobManager::ADMOB_REWARD_UNIT_ID);
+  EXPECT_EQ(PaidEvents()[0].pairs[3].second, AdmobManager::ADMOB_REWARD_UNIT_ID());
   Run(1.5f);
   EXPECT_EQ(adsReward_, 0);
   EXPECT_FALSE(view->closeButton()->gameObject()->activeInHierarchy());
@@ -162,8 +162,21 @@ TEST_F(AdsTest, RectangleAsksForOneExtraAdOnItsFirstShowAndReportsItsUnit) {
   EXPECT_FALSE(ads_->middleLoaded());  // its loaded event is not listened to
   const auto paid = PaidEvents();
   ASSERT_EQ(paid.size(), 2u);  // one impression per time it came on screen
-  EXPECT_EQ(paid[1].pairs[3].second, AdmobManager::ADMOB_MIDDLE_UNIT_ID);
+  EXPECT_EQ(paid[1].pairs[3].second, AdmobManager::ADMOB_MIDDLE_UNIT_ID());
   EXPECT_EQ(paid[1].pairs[0].second, "600");
+}
+
+TEST_F(AdsTest, UnitIdsComeFromTheSettingsWithTheHouseUnitsAsDefaults) {
+  EXPECT_EQ(AdmobManager::ADMOB_INTER_UNIT_ID(), AdmobManager::kDefaultInterUnitId);
+  std::string error;
+  ASSERT_TRUE(Settings::Get().SetFromText("adUnitInterstitial", "pub-7/2000000003", error));
+  ads_->initAdmob();
+  Run(0.3f);
+  ads_->fullOnlyView();
+  Settings::Get().SetFromText("adUnitInterstitial", "", error);
+  ASSERT_EQ(PaidEvents().size(), 1u);
+  EXPECT_EQ(PaidEvents()[0].pairs[3].second, "pub-7/2000000003");
+  EXPECT_EQ(AdmobManager::ADMOB_INTER_UNIT_ID(), AdmobManager::kDefaultInterUnitId);  // empty: the default again
 }
 
 TEST_F(AdsTest, AdsOffKeepsThePacingButShowsNothing) {

@@ -85,15 +85,21 @@ TEST_F(ConsentTest, AskedAtEveryStartUntilAgreedAndAgainAfterDisagreeing) {
 }
 
 TEST_F(ConsentTest, CountryFromTheLocaleWhenNoneIsSet) {
-  EXPECT_EQ(GdprManager::CountryOfLocale("de_DE.UTF-8"), "DE");
-  EXPECT_EQ(GdprManager::CountryOfLocale("fr_be@euro"), "BE");
-  EXPECT_EQ(GdprManager::CountryOfLocale("C.UTF-8"), "");
-  EXPECT_EQ(GdprManager::CountryOfLocale("POSIX"), "");
   SetSetting("nation", "");
   const char* saved = std::getenv("LC_ALL");
   const std::string keep = saved != nullptr ? saved : "";
+  struct Case {
+    const char* locale;
+    const char* country;
+  } cases[] = {{"pl_PL.UTF-8", "PL"}, {"fr_BE@euro", "BE"}, {"C.UTF-8", ""}, {"POSIX", ""}};
+  for (const Case& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    EXPECT_EQ(GdprManager::gdpr_getDeviceCountry(), c.country) << c.locale;
+  }
   setenv("LC_ALL", "pl_PL.UTF-8", 1);
-  EXPECT_EQ(GdprManager::gdpr_getDeviceCountry(), "PL");
+  EXPECT_TRUE(Start(""));  // Poland is in the area
+  SetSetting("nation", "us");
+  EXPECT_EQ(GdprManager::gdpr_getDeviceCountry(), "us");  // the setting wins over the locale
   if (saved != nullptr) setenv("LC_ALL", keep.c_str(), 1);
   else unsetenv("LC_ALL");
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/LocalPlayServices.h"
+#include "engine/platform/Settings.h"
 #include "game/match/GPGSManager.h"
 #include "game/support/GameTestFixture.h"
 
@@ -95,7 +96,7 @@ TEST_F(PlayServicesTest, ReportsNeedASignedInPlayerAndAreLogged) {
   LogCapture log;
   gpgs->unlockAchievement(static_cast<int>(ACHIEVEMENT::STAGE1));
   rt_.Tick(0.016f);
-  EXPECT_TRUE(log.Contains("GPGSManager - unlock achievements : " + GPGSManager::achieveList[0]));
+  EXPECT_TRUE(log.Contains("GPGSManager - unlock achievements : " + gpgs->achieveList[0]));
   EXPECT_TRUE(log.Contains("GPGSManager - achievement unlock failed"));
   EXPECT_FALSE(Achievement(ACHIEVEMENT::STAGE1).unlocked);
 
@@ -108,11 +109,32 @@ TEST_F(PlayServicesTest, ReportsNeedASignedInPlayerAndAreLogged) {
   gpgs->setStepAchievement(static_cast<int>(ACHIEVEMENT::STAGE400), 120);
   gpgs->reportLeaderboard(static_cast<int>(LEADERBOARD::STAR), 37);
   rt_.Tick(0.016f);
-  EXPECT_TRUE(log.Contains("GPGSManager - setstep achievements : " + GPGSManager::achieveList[6] + ", 120"));
+  EXPECT_TRUE(log.Contains("GPGSManager - setstep achievements : " + gpgs->achieveList[6] + ", 120"));
   EXPECT_TRUE(log.Contains("GPGSManager - achievement set step success"));
-  EXPECT_TRUE(log.Contains("GPGSManager - report leaderboard : " + GPGSManager::leaderList[0] + ", 37"));
+  EXPECT_TRUE(log.Contains("GPGSManager - report leaderboard : " + gpgs->leaderList[0] + ", 37"));
   EXPECT_TRUE(log.Contains("GPGSManager - leader submit : success"));
   EXPECT_EQ(Achievement(ACHIEVEMENT::STAGE400).currentSteps, 120);
+}
+
+TEST_F(PlayServicesTest, IdsAreSettingsOfThePlayServicesProject) {
+  std::string error;
+  ASSERT_TRUE(Settings::Get().SetFromText("achievement_10__stage_clear", "CgkI-ten", error));
+  ASSERT_TRUE(Settings::Get().SetFromText("leaderboard_challenge_mode_gold_ranking", "CgkI-gold", error));
+  GPGSManager* gpgs = StartGpgs();
+  Settings::Get().SetFromText("achievement_10__stage_clear", "", error);
+  Settings::Get().SetFromText("leaderboard_challenge_mode_gold_ranking", "", error);
+  EXPECT_EQ(gpgs->achieveList[1], "CgkI-ten");
+  EXPECT_EQ(gpgs->achieveList[0], GPGSIds::achievement_1__stage_clear);  // unset: the default
+  EXPECT_EQ(gpgs->leaderList[2], "CgkI-gold");
+  gpgs->SignIn(0);
+  rt_.Tick(0.016f);
+  gpgs->unlockAchievement(static_cast<int>(ACHIEVEMENT::STAGE10));
+  gpgs->reportLeaderboard(static_cast<int>(LEADERBOARD::CHALLENGE), 70);
+  rt_.Tick(0.016f);
+  EXPECT_EQ(gpgs->Achievements()[1].id, "CgkI-ten");
+  EXPECT_TRUE(gpgs->Achievements()[1].unlocked);
+  EXPECT_EQ(gpgs->Leaderboards()[2].id, "CgkI-gold");
+  EXPECT_EQ(gpgs->Leaderboards()[2].bestScore, 70);
 }
 
 TEST_F(PlayServicesTest, ProgressAndBestScoresSurviveARestartOfTheStore) {

@@ -1,0 +1,20 @@
+#pragma once
+// The leaderboard screen: one card per leaderboard with its badge, the player's best score
+// and when it was reached. The local store keeps only this player's scores, so the player
+// holds rank 1 of every board with a score.
+#include "engine/core/ComponentRegistry.h"
+#include "game/platform/playservices/PlayServicesPopup.h"
+
+namespace dm::game::playservices {
+
+class LeaderboardsPopup : public PlayServicesPopup {
+  DM_COMPONENT(LeaderboardsPopup)
+
+ public:
+  static const char* GetViewName() { return "LeaderboardsPopup"; }
+
+ protected:
+  void Fill() override;
+};
+
+}  // namespace dm::game::playservices
