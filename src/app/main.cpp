@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
   if (options.hasStart) {
     dm::game::SceneLoader::Instance()->SceneLoad(dm::game::SceneLoader::kGame, options.startNumber,
                                                  static_cast<dm::game::GameMode>(options.startMode), false);
+  } else if (!options.demo) {
+    // Otherwise the game begins where a player's does: the intro, which hands over to the lobby.
+    runtime.LoadScene(dm::game::SceneLoader::kIntro);
   }
 
   std::unique_ptr<dm::AppBackend> backend;

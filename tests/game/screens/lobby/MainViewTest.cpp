@@ -1,0 +1,204 @@
+// The lobby's counters and buttons, the back key, a stage button's press into the game
+// scene, and the intro's hand-over to the lobby.
+#include <string>
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/RectTransform.h"
+#include "game/platform/AdmobManager.h"
+#include "game/platform/GdprManager.h"
+#include "game/screens/lobby/LobbyTestSupport.h"
+#include "game/stage/GameView.h"
+#include "game/ui/SceneLoader.h"
+#include "game/ui/screens/lobby/IntroView.h"
+
+namespace dm::game {
+namespace {
+
+using testing::LobbyTest;
+using testing::PopupProbe;
+
+TEST_F(LobbyTest, TheLobbyShowsGoldAndStarsOfAllStagesAndItsFixedButtons) {
+  SetCleared({3, 3, 3, 2, 1});
+  MainManager::Instance()->GetUserInfo().gold = 1234;
+  ShowLobby();
+  EXPECT_EQ(TextNamed("lblStar")->text, "12 / 1200");
+  EXPECT_EQ(TextNamed("lblGold")->text, "1234");
+  EXPECT_FALSE(ButtonNamed("btnVideoReward")->gameObject()->activeSelf());
+  EXPECT_FALSE(ButtonNamed("btnMulti_r")->gameObject()->activeSelf());
+  for (const char* shown : {"btnGameCenter_l", "btnShare_l", "btnExit", "btnChallenge_r"}) {
+    EXPECT_TRUE(ButtonNamed(shown)->gameObject()->activeSelf()) << shown;
+  }
+  EXPECT_EQ(ButtonNamed("btnChallenge_r")->gameObject()->GetComponent<RectTransform>()->anchoredPosition(),
+            glm::vec2(86.0f, 120.0f));
+  Transform* title = UIManager::Instance()->GetView<MainView>()->transform()->FindDeep("imgTitle");
+  EXPECT_EQ(SpriteName(title), "title_en");
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_TRUE(MainManager::Instance()->adsVideoReady1);
+
+  MetaInfo::debugStageOpen = true;
+  UIManager::Instance()->GetView<MainView>()->Refresh();
+  EXPECT_EQ(SpriteName(title), "title_debug");
+}
+
+TEST_F(LobbyTest, LobbyButtonsOpenTheirPopupsAndTheShopsRefreshTheLobbyOnExit) {
+  struct Case {
+    const char* button;
+    const char* popup;
+    bool refreshOnExit;
+  };
+  for (const Case c : {Case{"btnGold", "ShopPopup", true}, Case{"btnShop_r", "ShopPopup", true},
+                       Case{"btnGarage_r", "GaragePopup", true}, Case{"btnOption_l", "GameOptionPopup", false},
+                       Case{"btnGameCenter_l", "GameCenterPopup", false}, Case{"btnExit", "ExitGamePopup", false}}) {
+    SCOPED_TRACE(c.button);
+    UIManager::Instance()->Cleanse();
+    PopupProbe::log().clear();
+    MainManager::Instance()->GetUserInfo().gold = 100;
+    MainView* lobby = ShowLobby();
+
+    // A locked lobby ignores its buttons.
+    lobby->SetLockButton(true);
+    ButtonNamed(c.button)->Press();
+    EXPECT_EQ(ShowCount(c.popup), 0);
+    lobby->SetLockButton(false);
+
+    ButtonNamed(c.button)->Press();
+    ASSERT_EQ(ShowCount(c.popup), 1);
+    EXPECT_TRUE(UIManager::Instance()->IsTopView(c.popup));
+    LambdaFunc exit;
+    EXPECT_EQ(LastOptions(c.popup)->TryGet("exit", exit), c.refreshOnExit);
+
+    // With the popup on top, the lobby's buttons do nothing.
+    ButtonNamed(c.button)->Press();
+    EXPECT_EQ(PopupProbe::log().size(), 1u);
+    if (exit) {
+      MainManager::Instance()->GetUserInfo().gold = 40;
+      exit();
+      EXPECT_EQ(TextNamed("lblGold")->text, "40");
+    }
+  }
+}
+
+TEST_F(LobbyTest, TheBackKeyOpensTheExitPopupOnlyWhenTheLobbyIsOnTop) {
+  ShowLobby();
+  UIManager::Instance()->Show("ShopPopup");
+  TapKey(Key::Escape);
+  EXPECT_EQ(ShowCount("ExitGamePopup"), 0);  // the shop had the key
+
+  UIManager::Instance()->Hide("ShopPopup", false);
+  TapKey(Key::Escape);
+  EXPECT_EQ(ShowCount("ExitGamePopup"), 1);
+  EXPECT_TRUE(UIManager::Instance()->IsTopView("ExitGamePopup"));
+}
+
+TEST_F(LobbyTest, AStageButtonStartsItsStageAndTheChallengeButtonTheChallenge) {
+  struct Case {
+    const char* what;
+    bool record;   // record-debug mode plays stages as races
+    int stage;     // 0: the challenge button
+    GameMode mode;
+  };
+  for (const Case c : {Case{"stage", false, 3, GameMode::GM_STAGE}, Case{"record", true, 2, GameMode::GM_MULTI},
+                       Case{"challenge", false, 0, GameMode::GM_CHALLENGE}}) {
+    SCOPED_TRACE(c.what);
+    rt_.LoadScene("Scene/Main");
+    Frames(2);
+    ASSERT_TRUE(UIManager::Instance()->IsTopView("MainView"));
+    SetCleared(c.stage);  // stage c.stage + 1 is next; stage c.stage is open
+    UIManager::Instance()->GetView<MainView>()->Refresh_ItemList();
+    MetaInfo::debugRecord = c.record;
+    if (c.stage > 0) {
+      ScrollItem* page = Page(0);
+      ASSERT_NE(page, nullptr);
+      // The next locked stage cannot be pressed; the cleared one can.
+      StageButton(page, c.stage + 1)->gameObject()->GetComponent<Button>()->Press();
+      EXPECT_FALSE(SceneLoader::Instance()->loading());
+      StageButton(page, c.stage - 1)->gameObject()->GetComponent<Button>()->Press();
+    } else {
+      ButtonNamed("btnChallenge_r")->Press();
+    }
+    ASSERT_TRUE(SceneLoader::Instance()->loading());
+    GameView* view = nullptr;
+    rt_.RunUntil(
+        [&] {
+          GameObject* object = GameObject::Find("GameView");
+          view = object != nullptr ? object->GetComponent<GameView>() : nullptr;
+          return view != nullptr && !SceneLoader::Instance()->loading();
+        },
+        20.0f, kFrame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->gameMode(), c.mode);
+    EXPECT_EQ(view->stageNumber(), c.stage);
+    MetaInfo::debugRecord = false;
+    Frames(5);
+  }
+}
+
+TEST_F(LobbyTest, InRecordDebugModeTheDigitKeysChooseTheGhostDrive) {
+  ShowLobby();
+  const int before = MetaInfo::multiGhostIndex;
+  TapKey(Key::Alpha4);
+  EXPECT_EQ(MetaInfo::multiGhostIndex, before);  // only in record-debug mode
+  MetaInfo::debugRecord = true;
+  TapKey(Key::Alpha4);
+  EXPECT_EQ(MetaInfo::multiGhostIndex, 4);
+  TapKey(Key::BackQuote);
+  EXPECT_EQ(MetaInfo::multiGhostIndex, -1);
+  MetaInfo::multiGhostIndex = before;
+}
+
+TEST_F(LobbyTest, TheIntroHandsOverToTheLobbyAfterThreeAndAHalfSeconds) {
+  const int adsBefore = AdmobManager::Instance()->initialisations();
+  rt_.LoadScene("Scene/Intro");
+  Frames(1);
+  ASSERT_TRUE(UIManager::Instance()->IsTopView("IntroView"));
+  auto* intro = UIManager::Instance()->GetView<IntroView>();
+  TapKey(Key::Escape);  // the back key does nothing in the intro
+  rt_.RunFrames(static_cast<int>(3.4f / kFrame) - 3, kFrame);
+  EXPECT_FALSE(intro->ended());
+  EXPECT_FALSE(SceneLoader::Instance()->loading());
+  rt_.RunFrames(static_cast<int>(0.2f / kFrame), kFrame);
+  EXPECT_EQ(AdmobManager::Instance()->initialisations(), adsBefore + 1);
+  EXPECT_TRUE(rt_.RunUntil([] { return UIManager::Instance()->IsTopView("MainView"); }, 5.0f, kFrame));
+}
+
+TEST_F(LobbyTest, OnAKoreanDeviceTheIntroWaitsForTheConsentAndQuitsWithoutIt) {
+  for (const bool agree : {true, false}) {
+    SCOPED_TRACE(agree);
+    Application::ClearQuitRequest();
+    MainManager* main = MainManager::Instance();
+    main->nation = "kr";
+    main->SetAgreeKr(false);
+    rt_.LoadScene("Scene/Intro");
+    Frames(1);
+    UIManager::Instance()->GetView<IntroView>()->IntroEnd();
+    EXPECT_FALSE(SceneLoader::Instance()->loading());
+    GameObject* answer = GameObject::Find(agree ? "btnAgree" : "btnDisagree");
+    ASSERT_NE(answer, nullptr);
+    answer->GetComponent<Button>()->Press();
+    EXPECT_EQ(main->GetAgreeKr(), agree);
+    EXPECT_EQ(SceneLoader::Instance()->loading(), agree);
+    EXPECT_EQ(Application::quitRequested(), !agree);
+    Frames(30);
+  }
+  Application::ClearQuitRequest();
+  MainManager::Instance()->nation.clear();
+}
+
+TEST_F(LobbyTest, AnUnansweredConsentTakesTheIntroToTheConsentSceneWithoutAds) {
+  const int adsBefore = AdmobManager::Instance()->initialisations();
+  rt_.LoadScene("Scene/Intro");
+  Frames(1);
+  GdprManager::Instance()->isGdprPopOn = true;
+  auto* intro = UIManager::Instance()->GetView<IntroView>();
+  ASSERT_NE(intro, nullptr);
+  intro->IntroEnd();
+  EXPECT_TRUE(SceneLoader::Instance()->loading());
+  EXPECT_EQ(AdmobManager::Instance()->initialisations(), adsBefore);
+  rt_.RunFrames(60, kFrame);
+  EXPECT_FALSE(UIManager::Instance()->IsTopView("MainView"));
+  GdprManager::Instance()->isGdprPopOn = false;
+}
+
+}  // namespace
+}  // namespace dm::game
