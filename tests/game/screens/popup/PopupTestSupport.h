@@ -1,0 +1,197 @@
+#pragma once
+// A headless lobby for the popups: the real templates, click clips that can be heard,
+// a recording stand-in for the support kit and the ads, and helpers to press widgets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/AdsService.h"
+#include "engine/platform/Application.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIComponents.h"
+#include "game/GameComponents.h"
+#include "game/audio/AudioManager.h"
+#include "game/support/GameTestFixture.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/screens/popup/PopupSupport.h"
+
+namespace dm::game::testing {
+
+// What the support kit was asked for, in order ("facebook", "store:<package>", ...).
+struct SupportRecorder {
+  std::vector<std::string> calls;
+  GameObject* rewardAnchor = nullptr;
+  std::string rewardCatalogue;
+  std::string rewardUuid;
+  PopupSupport::Reply rewardReply;
+  std::function<void()> moreGamesClose;
+  bool moreGamesAvailable = false;
+  int lobbyRefreshes = 0;
+
+  void Install() {
+    PopupSupport& s = PopupSupport::Get();
+    s.openFacebook = [this] { calls.push_back("facebook"); };
+    s.openYoutube = [this] { calls.push_back("youtube"); };
+    s.openStorePage = [this](const std::string& package) { calls.push_back("store:" + package); };
+    s.openHelp = [this] { calls.push_back("help"); };
+    s.share = [this](const std::string& title, const std::string& package) {
+      calls.push_back("share:" + title + ":" + package);
+    };
+    s.openRewardCode = [this](GameObject* anchor, const std::string& catalogue, const std::string& uuid,
+                              PopupSupport::Reply reply) {
+      calls.push_back("reward");
+      rewardAnchor = anchor;
+      rewardCatalogue = catalogue;
+      rewardUuid = uuid;
+      rewardReply = std::move(reply);
+    };
+    s.moreGamesAvailable = [this] { return moreGamesAvailable; };
+    s.openMoreGames = [this](std::function<void()> onClose) {
+      calls.push_back("moregames");
+      moreGamesClose = std::move(onClose);
+    };
+    s.openDeveloperPage = [this] { calls.push_back("developer"); };
+    s.refreshLobby = [this] { ++lobbyRefreshes; };
+  }
+};
+
+// Ads whose rectangle records whether it is on screen.
+struct FakeAds : AdsService {
+  struct Banner : BannerAd {
+    explicit Banner(bool* shown) : shown_(shown) {}
+    void LoadAd() override {
+      if (onAdLoaded) onAdLoaded();
+    }
+    void Show() override { *shown_ = true; }
+    void Hide() override { *shown_ = false; }
+    void Destroy() override { *shown_ = false; }
+    bool IsShown() const override { return *shown_; }
+    const std::string& unitId() const override { return unit_; }
+    std::string MediationAdapterClassName() const override { return "fake"; }
+    bool* shown_;
+    std::string unit_ = "fake";
+  };
+  struct FullScreen : FullScreenAd {
+    void LoadAd() override {}
+    bool IsLoaded() const override { return false; }
+    void Show() override {}
+    void Destroy() override {}
+    const std::string& unitId() const override { return unit_; }
+    std::string MediationAdapterClassName() const override { return "fake"; }
+    std::string unit_ = "fake";
+  };
+
+  explicit FakeAds(bool* middleShown) : middleShown_(middleShown) {}
+  void Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) override { done({}); }
+  std::unique_ptr<BannerAd> CreateBanner(const std::string&, AdSize size, AdPosition) override {
+    static bool bannerShown = false;
+    const bool middle = size.height == AdSize::MediumRectangle().height;
+    return std::make_unique<Banner>(middle ? middleShown_ : &bannerShown);
+  }
+  std::unique_ptr<FullScreenAd> CreateInterstitial(const std::string&) override {
+    return std::make_unique<FullScreen>();
+  }
+  std::unique_ptr<FullScreenAd> CreateRewarded(const std::string&) override { return std::make_unique<FullScreen>(); }
+  bool* middleShown_;
+};
+
+class PopupTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Input::Reset();
+    RegisterUIComponents();
+    RegisterGameComponents();
+    TweenSystem::Get();
+    EventSystem::Get();
+    const std::filesystem::path clips = dataDir_ / "clips";
+    for (const char* clip : {"Sn5", "Sn6"}) WriteClip(clips / "Sounds/SFX" / (std::string(clip) + ".wav"));
+    Resources::AddRoot(clips.string());
+    Resources::Refresh();
+    PopupSupport::Reset();
+    support.Install();
+    Time::SetTimeScale(1.0f);
+  }
+  void TearDown() override {
+    PopupSupport::Reset();
+    AdsService::SetCurrent(nullptr);
+    Application::ClearQuitRequest();
+    Input::Reset();
+    Time::SetTimeScale(1.0f);
+    GameTest::TearDown();
+  }
+
+  // A short tone as a 16-bit mono WAV file, so "is this click playing" can be asked.
+  static void WriteClip(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    const int rate = 22050;
+    const int frames = rate;  // one second
+    std::vector<std::int16_t> pcm(frames);
+    for (int i = 0; i < frames; ++i) pcm[i] = static_cast<std::int16_t>(5000 * std::sin(i * 0.3));
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + frames * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    out.write("data", 4);
+    u32(frames * 2);
+    out.write(reinterpret_cast<const char*>(pcm.data()), frames * 2);
+  }
+
+  // Real seconds of frames (popup animations run on real time).
+  void Run(float seconds) { rt_.RunFrames(static_cast<int>(std::ceil(seconds / 0.02f)), 0.02f); }
+
+  void BackKey() {
+    Input::InjectKey(Key::Escape, true);
+    rt_.RunFrames(1, 0.02f);
+    Input::InjectKey(Key::Escape, false);
+    rt_.RunFrames(1, 0.02f);
+  }
+
+  Transform* Widget(ViewBase* view, const std::string& name) const {
+    Transform* t = view != nullptr ? view->transform()->FindDeep(name) : nullptr;
+    EXPECT_NE(t, nullptr) << name;
+    return t;
+  }
+  template <class T>
+  T* WidgetAs(ViewBase* view, const std::string& name) const {
+    Transform* t = Widget(view, name);
+    return t != nullptr ? t->gameObject()->GetComponent<T>() : nullptr;
+  }
+  void Press(ViewBase* view, const std::string& name) {
+    if (Button* button = WidgetAs<Button>(view, name)) button->Press();
+  }
+  bool Active(ViewBase* view, const std::string& name) const {
+    Transform* t = Widget(view, name);
+    return t != nullptr && t->gameObject()->activeSelf();
+  }
+  std::string TextOf(ViewBase* view, const std::string& name) const {
+    Text* text = WidgetAs<Text>(view, name);
+    return text != nullptr ? text->text : std::string("<none>");
+  }
+
+  // Which of the two click sounds are playing now.
+  bool Playing(const char* clip) { return AudioManager::Instance()->IsPlayingSFX(clip); }
+  void Silence() { AudioManager::Instance()->StopSFXAll(); }
+
+  SupportRecorder support;
+};
+
+}  // namespace dm::game::testing
