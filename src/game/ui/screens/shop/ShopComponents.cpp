@@ -1,8 +1,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/screens/ScreenComponents.h"
+#include "game/ui/screens/shop/GaragePopup.h"
+#include "game/ui/screens/shop/ShopPopup.h"
 
 namespace dm::game {
 
-void RegisterShopComponents() {}
+void RegisterShopComponents() {
+  ComponentRegistry::Register<ShopPopup>();
+  ComponentRegistry::Register<GaragePopup>();
+}
 
 }  // namespace dm::game

@@ -1,0 +1,113 @@
+#pragma once
+// The shop and the garage on a headless UI root with their real templates: click and
+// purchase clips that can be heard, the player's gold set per test, and what was saved.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIComponents.h"
+#include "game/GameComponents.h"
+#include "game/audio/AudioManager.h"
+#include "game/progress/FileManager.h"
+#include "game/progress/MainManager.h"
+#include "game/support/GameTestFixture.h"
+#include "game/ui/UIManager.h"
+
+namespace dm::game::testing {
+
+class ShopTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Input::Reset();
+    RegisterUIComponents();
+    RegisterGameComponents();
+    TweenSystem::Get();
+    EventSystem::Get();
+    const std::filesystem::path clips = dataDir_ / "clips";
+    for (const char* clip : {"Sn5", "Sn6", "Sn10", "Sn12"}) {
+      WriteClip(clips / "Sounds/SFX" / (std::string(clip) + ".wav"));
+    }
+    Resources::AddRoot(clips.string());
+    Resources::Refresh();
+    Time::SetTimeScale(1.0f);
+  }
+  void TearDown() override {
+    Input::Reset();
+    Time::SetTimeScale(1.0f);
+    GameTest::TearDown();
+  }
+
+  // A second of a quiet tone as a 16-bit mono WAV file, so "is this clip playing" can be asked.
+  static void WriteClip(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    const int rate = 22050;
+    std::vector<std::int16_t> pcm(rate);
+    for (int i = 0; i < rate; ++i) pcm[i] = static_cast<std::int16_t>(4000 * std::sin(i * 0.3));
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + rate * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    out.write("data", 4);
+    u32(rate * 2);
+    out.write(reinterpret_cast<const char*>(pcm.data()), rate * 2);
+  }
+
+  static MainManager* Main() { return MainManager::Instance(); }
+  static void SetGold(int gold) { Main()->AddGold(gold - Main()->GetUserGold()); }
+
+  // The progress record as it stands on disk now.
+  static UserInfo Saved() {
+    bool isFirst = false;
+    return FileManager::Instance()->ReadUserInfo(isFirst);
+  }
+
+  void Run(float seconds) { rt_.RunFrames(static_cast<int>(std::ceil(seconds / 0.02f)), 0.02f); }
+  void BackKey() {
+    Input::InjectKey(Key::Escape, true);
+    rt_.RunFrames(1, 0.02f);
+    Input::InjectKey(Key::Escape, false);
+    rt_.RunFrames(1, 0.02f);
+  }
+
+  Transform* Widget(ViewBase* view, const std::string& name) const {
+    Transform* t = view != nullptr ? view->transform()->FindDeep(name) : nullptr;
+    EXPECT_NE(t, nullptr) << name;
+    return t;
+  }
+  template <class T>
+  T* WidgetAs(ViewBase* view, const std::string& name) const {
+    Transform* t = Widget(view, name);
+    return t != nullptr ? t->gameObject()->GetComponent<T>() : nullptr;
+  }
+  void Press(ViewBase* view, const std::string& name) {
+    if (Button* button = WidgetAs<Button>(view, name)) button->Press();
+  }
+  bool Active(ViewBase* view, const std::string& name) const {
+    Transform* t = Widget(view, name);
+    return t != nullptr && t->gameObject()->activeSelf();
+  }
+  std::string TextOf(ViewBase* view, const std::string& name) const {
+    Text* text = WidgetAs<Text>(view, name);
+    return text != nullptr ? text->text : std::string("<none>");
+  }
+  static bool Playing(const char* clip) { return AudioManager::Instance()->IsPlayingSFX(clip); }
+  static void Silence() { AudioManager::Instance()->StopSFXAll(); }
+};
+
+}  // namespace dm::game::testing
