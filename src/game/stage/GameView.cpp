@@ -180,6 +180,11 @@ void GameView::StartPlay() {
   // Back in sight before the refresh, so the tutorial pointer lands on the controls where
   // they are shown, not where they waited out of sight.
   transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  if (PlayerController* player = _player.get(); player != nullptr && !_hasStartPose) {
+    _hasStartPose = true;
+    _startPosition = player->transform()->position();
+    _startRotation = player->transform()->rotation();
+  }
   RefreshMission(false, false);
 }
 
@@ -358,7 +363,24 @@ void GameView::Refresh() {
   CheckGameEnd();
 }
 
+void GameView::CatchFallenBus() {
+  constexpr float kFallenDepth = -8.0f;  // metres below the ground: off the edge of the stage
+  PlayerController* player = _player.get();
+  if (_gP != GamePhase::GP_PLAYING || player == nullptr || !_hasStartPose) return;
+  const glm::vec3 at = player->transform()->position();
+  if (at.y > kFallenDepth) return;
+  Log::Info("GameView: the bus left the stage at (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
+            "); back to the start with a crash");
+  player->transform()->SetPositionAndRotation(_startPosition, _startRotation);
+  if (Rigidbody* body = player->GetComponent<Rigidbody>()) {
+    body->SetVelocity({0.0f, 0.0f, 0.0f});
+    body->SetAngularVelocity({0.0f, 0.0f, 0.0f});
+  }
+  AddCrashCount(_startPosition);
+}
+
 void GameView::Update() {
+  CatchFallenBus();
   if (!_missionObject) return;
   if (GameObject* direction = _objDirection.get()) direction->SetActive(false);
 }

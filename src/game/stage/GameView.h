@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -133,6 +134,7 @@ class GameView : public ViewBase {
   Routine ShieldClock(float addTimer);
   void StartShieldClock(float addTimer);
   void PlayPhaseSounds();
+  void CatchFallenBus();
   void CheckGameEnd();
   void MarkMission(GameObject* mission);
   GameObject* PlayerCar() const;
@@ -205,6 +207,11 @@ class GameView : public ViewBase {
   Ref<Camera> _backCamera;
   Ref<GhostObject> _ghost;
   bool _clockStarted = false;
+  // Where the bus stood when play began: a bus that drives off the edge of the world comes
+  // back here with one crash, instead of falling for ever in a game that cannot end.
+  bool _hasStartPose = false;
+  glm::vec3 _startPosition{0.0f};
+  glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
   // Widgets (found by SetChild).
   Ref<Image> _imgFront;

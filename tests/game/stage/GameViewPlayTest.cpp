@@ -198,5 +198,20 @@ TEST_F(GameViewPlayTest, TwoCrashesIntoAWallFailTheStage) {
   EXPECT_EQ(events.back().name, "StageResult");
 }
 
+// A bus that leaves the stage over its edge comes back to its start with one crash, so the
+// game never hangs on a bus falling for ever.
+TEST_F(GameViewPlayTest, ABusFallenOffTheStageComesBackWithACrash) {
+  GameView* view = Play(kCrashStage);
+  ASSERT_NE(view, nullptr);
+  const glm::vec3 start = Bus()->transform()->position();
+  Bus()->transform()->SetPosition(start + glm::vec3(200.0f, -30.0f, 0.0f));
+  Frames(5);
+  EXPECT_EQ(view->GetCrashCount(), 1);
+  EXPECT_EQ(view->gamePhase(), GamePhase::GP_PLAYING);
+  Frames(30);
+  EXPECT_LT(glm::distance(Bus()->transform()->position(), start), 0.5f);
+  EXPECT_LT(Speed(), 0.5f);
+}
+
 }  // namespace
 }  // namespace dm::game
