@@ -13,6 +13,12 @@ void Http::GetAsync(const std::string& url, float timeoutSeconds, Callback callb
   PlatformSystem::Get()->Track(HttpRequest::Start(url, timeoutSeconds), std::move(callback));
 }
 
+void Http::PostAsync(const std::string& url, std::string body, std::string contentType, float timeoutSeconds,
+                     Callback callback) {
+  PlatformSystem::Get()->Track(HttpRequest::StartPost(url, std::move(body), std::move(contentType), timeoutSeconds),
+                               std::move(callback));
+}
+
 bool Http::SupportsHttps() {
 #ifdef CPPHTTPLIB_OPENSSL_SUPPORT
   return true;

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET with a time limit (the consent check and the game's web services).
+// HTTP GET and POST with a time limit (the consent check and the game's web services).
 //
 // Get blocks the calling thread for at most the limit; GetAsync returns at once and
 // delivers its answer on the game thread, from PlatformSystem's EarlyUpdate, never later
@@ -28,6 +28,9 @@ class Http {
   using Callback = std::function<void(const HttpResponse&)>;
   // Needs a Runtime (the answer comes through its PlatformSystem, added when absent).
   static void GetAsync(const std::string& url, float timeoutSeconds, Callback callback);
+  // POSTs `body` as `contentType`, with the same limit and delivery as GetAsync.
+  static void PostAsync(const std::string& url, std::string body, std::string contentType, float timeoutSeconds,
+                        Callback callback);
 
   static bool SupportsHttps();
 };

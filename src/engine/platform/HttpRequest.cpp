@@ -22,6 +22,9 @@ struct HttpRequest::Shared {
   httplib::Client* client = nullptr;  // set while the worker's connection is open
   Clock::time_point deadline;
   float limitSeconds = 0.0f;
+  bool post = false;
+  std::string body;
+  std::string contentType;
 };
 
 namespace {
@@ -88,7 +91,7 @@ void RunRequest(const std::shared_ptr<HttpRequest::Shared>& shared, const HttpUr
   bool tooLarge = false;
   bool late = false;
   const auto deadline = shared->deadline;
-  auto result = client.Get(url.path, [&](const char* data, size_t length) {
+  const auto receive = [&](const char* data, size_t length) {
     if (HttpRequest::Clock::now() >= deadline) {
       late = true;
       return false;
@@ -99,7 +102,15 @@ void RunRequest(const std::shared_ptr<HttpRequest::Shared>& shared, const HttpUr
     }
     body.append(data, length);
     return true;
-  });
+  };
+  httplib::Result result = shared->post ? client.Post(url.path.c_str(), shared->body, shared->contentType.c_str())
+                                        : client.Get(url.path, receive);
+  if (shared->post && result && result->body.size() > Http::kMaxBodyBytes) {
+    tooLarge = true;
+    result = httplib::Result(nullptr, httplib::Error::Read);
+  } else if (shared->post && result) {
+    body = result->body;
+  }
 
   if (result && HttpRequest::Clock::now() > deadline) {
     response.error = TimedOut(limit);  // it came, but too late to count
@@ -124,7 +135,20 @@ void RunRequest(const std::shared_ptr<HttpRequest::Shared>& shared, const HttpUr
 }  // namespace
 
 std::shared_ptr<HttpRequest> HttpRequest::Start(const std::string& url, float timeoutSeconds) {
+  return Begin("GET", url, "", "", timeoutSeconds);
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::StartPost(const std::string& url, std::string body, std::string contentType,
+                                                    float timeoutSeconds) {
+  return Begin("POST", url, std::move(body), std::move(contentType), timeoutSeconds);
+}
+
+std::shared_ptr<HttpRequest> HttpRequest::Begin(const std::string& method, const std::string& url, std::string body,
+                                                std::string contentType, float timeoutSeconds) {
   auto shared = std::make_shared<Shared>();
+  shared->post = method == "POST";
+  shared->body = std::move(body);
+  shared->contentType = contentType.empty() ? "application/octet-stream" : std::move(contentType);
   float limit = timeoutSeconds;
   if (!std::isfinite(limit) || limit < kMinLimitSeconds) limit = kMinLimitSeconds;
   limit = std::min(limit, kMaxLimitSeconds);
@@ -135,7 +159,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Start(const std::string& url, float ti
   const HttpUrl parsed = ParseHttpUrl(url);
   if (!parsed.error.empty() || (parsed.scheme == "https" && !Http::SupportsHttps())) {
     HttpResponse failed;
-    failed.error = "GET " + url + ": " +
+    failed.error = method + " " + url + ": " +
                    (parsed.error.empty() ? "https is not available: this cpp-httplib was built without TLS"
                                          : parsed.error);
     std::lock_guard<std::mutex> lock(shared->mutex);

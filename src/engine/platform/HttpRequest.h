@@ -1,5 +1,5 @@
 #pragma once
-// One GET running on a worker thread of its own, so that a stuck name lookup or a silent
+// One GET or POST running on a worker thread of its own, so that a stuck name lookup or a silent
 // server never holds up the game past the time limit. The worker owns its connection; once
 // the limit passes the request is abandoned: its socket is shut and its answer, if one still
 // comes, is dropped. Internal to Http and PlatformSystem.
@@ -17,6 +17,9 @@ class HttpRequest {
 
   // Starts the worker. A bad URL or limit finishes the request at once with an error.
   static std::shared_ptr<HttpRequest> Start(const std::string& url, float timeoutSeconds);
+  // The same as a POST of `body` (sent as `contentType`).
+  static std::shared_ptr<HttpRequest> StartPost(const std::string& url, std::string body, std::string contentType,
+                                                float timeoutSeconds);
 
   // True once the answer is known (arrived, failed, or the limit passed); then `out` has it.
   bool Poll(HttpResponse& out);
@@ -32,6 +35,8 @@ class HttpRequest {
 
  private:
   explicit HttpRequest(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  static std::shared_ptr<HttpRequest> Begin(const std::string& method, const std::string& url, std::string body,
+                                            std::string contentType, float timeoutSeconds);
   std::shared_ptr<Shared> shared_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/platform/FirebaseManager.h"
 
 #include "engine/platform/AnalyticsSink.h"
+#include "game/platform/AnalyticsUploader.h"
 
 namespace dm::game {
 
@@ -10,6 +11,7 @@ void FirebaseManager::SendEvent(const std::string& eventName, const EventPairs& 
   for (const auto& [name, value] : pairs) params.emplace_back(name, value);
   AnalyticsSink::Current().LogEvent(eventName, params);
   ++eventsSent_;
+  AnalyticsUploader::Kick();
 }
 
 }  // namespace dm::game

@@ -1,6 +1,7 @@
 #pragma once
 // Analytics: every event the game reports (stage entered, stage result, paid ad
-// impressions) goes through here to the analytics sink of the platform.
+// impressions) goes through here to the analytics sink of the platform, and from the
+// desktop's file on to the services server when one is configured.
 #include <string>
 #include <utility>
 #include <vector>

@@ -36,6 +36,9 @@ class LocalServer {
       released_.wait_for(lock, std::chrono::seconds(10), [this] { return release_; });
       res.set_content("late", "text/plain");
     });
+    server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.get_header_value("Content-Type") + "|" + req.target + "|" + req.body, "text/plain");
+    });
     server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(Http::kMaxBodyBytes + 1, 'x'), "text/plain");
     });
@@ -169,6 +172,26 @@ TEST(HttpAsync, AnswersArriveOnTheGameThread) {
   rt.RunFrames(3);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(PlatformSystem::Get()->pendingRequests(), 0);
+}
+
+TEST(HttpAsync, PostsItsBodyAndGetsTheAnswerOnTheGameThread) {
+  LocalServer server;
+  Runtime rt;
+  int calls = 0;
+  HttpResponse got;
+  Http::PostAsync(server.Url("/echo?uuid=AB"), "{\"a\":1}\n", "application/x-ndjson", 3.0f, [&](const HttpResponse& r) {
+    ++calls;
+    got = r;
+  });
+  ASSERT_TRUE(RunFramesUntil(rt, [&] { return calls > 0; }, 5.0));
+  EXPECT_TRUE(got.ok) << got.error;
+  EXPECT_EQ(got.body, "application/x-ndjson|/echo?uuid=AB|{\"a\":1}\n");
+  HttpResponse refused;
+  Http::PostAsync("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/echo", "x", "text/plain", 2.0f,
+                  [&](const HttpResponse& r) { refused = r, ++calls; });
+  ASSERT_TRUE(RunFramesUntil(rt, [&] { return calls > 1; }, 5.0));
+  EXPECT_FALSE(refused.ok);
+  EXPECT_FALSE(refused.error.empty());
 }
 
 TEST(HttpAsync, TimeoutIsDeliveredAtTheLimit) {
