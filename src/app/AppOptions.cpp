@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "game/match/GPGSManager.h"
+#include "game/platform/AdmobManager.h"
+#include "game/platform/SupportKit.h"
 #include "game/stage/GameTypes.h"
 #include "game/stage/MetaInfo.h"
 
@@ -23,6 +26,10 @@ const std::vector<OptionSpec>& AppOptionTable() {
        "play a QA script (wait, press, key, expect-view ...) and exit 0 when every line held, else 1"},
       {"--start", OptionKind::Text, "stage:N|challenge|multi:N",
        "go straight into a game (stage N, the challenge run or race map N), skipping intro and lobby"},
+      {"--autopilot", OptionKind::Flag, "",
+       "with --start: the autopilot plays the game, prints one result line and quits (exit 0 on a clear)"},
+      {"--autopilot-skill", OptionKind::Int, "PERCENT",
+       "how the autopilot drives: 100 fast and tidy (default), 50 average, 0 slow and careful", 0, 100},
   };
   return table;
 }
@@ -47,6 +54,12 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
       error = "--start and --demo cannot go together";
       return false;
     }
+  }
+  options.autopilot = parsed.Has("--autopilot");
+  options.autopilotSkill = static_cast<int>(parsed.Int("--autopilot-skill", 100));
+  if ((options.autopilot || parsed.Has("--autopilot-skill")) && !options.hasStart) {
+    error = "--autopilot needs a game to play: add --start stage:N, challenge or multi:N";
+    return false;
   }
   if (options.headless && !options.screenshot.empty()) {
     error = "--screenshot needs a window: nothing is drawn with --headless";
@@ -92,7 +105,7 @@ void DeclareSettings(Settings& settings) {
       {"language", SettingType::Text, "", "display language code (ko, en, ja, ...); empty: the system's"},
       {"nation", SettingType::Text, "", "the player's country code; empty: the system locale's"},
       {"matchServer", SettingType::Text, "", "match server host:port; empty: localhost, else one in this process"},
-      {"servicesServer", SettingType::Text, "", "play-services server URL; empty: the local store"},
+      {"servicesServer", SettingType::Text, "", "services server URL (reward codes, analytics); empty: none"},
       {"consentServer", SettingType::Text, "", "consent server URL (host and port of the EU check)"},
       {"adsOff", SettingType::Bool, "false", "show no ads"},
       {"playerName", SettingType::Text, "", "display name of the local play-services profile; empty: the login name"},
@@ -102,6 +115,9 @@ void DeclareSettings(Settings& settings) {
       {"debugShowTimer", SettingType::Bool, "false", "show the stage timer"},
   };
   for (const SettingSpec& key : keys) settings.Declare(key);
+  game::SupportKit::DeclareSettings(settings);
+  game::AdmobManager::DeclareSettings(settings);
+  game::GPGSManager::DeclareSettings(settings);
 }
 
 }  // namespace dm::app

@@ -25,6 +25,10 @@ struct AppOptions {
   std::uint64_t seed = 0;
   std::string screenshot;
   std::string script;  // --script: play this QA script and exit with its result
+  // --autopilot: the game started with --start is played by the autopilot, which prints
+  // one result line and quits (exit code 0 on a clear). Skill in percent.
+  bool autopilot = false;
+  int autopilotSkill = 100;
   std::string settingsFile;
   std::vector<std::string> settingOverrides;  // "key=value"
 };

@@ -18,6 +18,7 @@
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/platform/Settings.h"
 #include "game/GameComponents.h"
+#include "game/autopilot/AutopilotRun.h"
 #include "game/platform/HostSetup.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
@@ -60,6 +61,14 @@ void PrepareGame(Runtime& runtime) {
   // The intro scene is the first to touch the progress owner; until it exists the
   // start-up does, so the saved records and the install identifier are read at once.
   game::MainManager::Instance();
+}
+
+game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent) {
+  game::AutopilotOptions options;
+  options.skill = static_cast<float>(skillPercent) / 100.0f;
+  // A numbered stage has no clock of its own; the long ones take a couple of minutes.
+  options.timeLimitSeconds = 300.0f;
+  return runtime.AddSystem<game::AutopilotRun>(options);
 }
 
 }  // namespace dm::app

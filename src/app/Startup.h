@@ -4,6 +4,9 @@
 namespace dm {
 class Runtime;
 }
+namespace dm::game {
+class AutopilotRun;
+}
 
 namespace dm::app {
 
@@ -14,5 +17,8 @@ void AddRuntimeSystems();
 void RegisterAllComponents();
 // Hooks scene files into the runtime and points the game's files at the data folder.
 void PrepareGame(Runtime& runtime);
+// Lets the autopilot play the game that is being started (skill 0 to 100); the returned hook
+// knows the result and the exit code once the runtime has been asked to quit.
+game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent);
 
 }  // namespace dm::app

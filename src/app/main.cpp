@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"
+#include "game/autopilot/AutopilotRun.h"
 #include "game/ui/ScriptRunner.h"
 
 namespace {
@@ -118,6 +119,8 @@ int main(int argc, char** argv) {
     runtime.LoadScene(dm::game::SceneLoader::kIntro);
   }
 
+  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill) : nullptr;
+
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {
     backend = std::make_unique<dm::HeadlessBackend>();
@@ -137,6 +140,10 @@ int main(int argc, char** argv) {
     });
   }
   const int loopCode = loop.Run(options.frames);
+  if (autopilot != nullptr && loopCode == 0) {
+    if (!autopilot->finished()) std::printf("autopilot: undecided (the run ended first)\n");
+    return autopilot->exitCode();
+  }
   if (scriptRunner == nullptr || loopCode != 0) return loopCode;
   if (!scriptRunner->finished()) {
     std::fprintf(stderr, "script: line %d: not reached before the run ended\n", scriptRunner->currentLineNumber());

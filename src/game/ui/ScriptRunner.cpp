@@ -16,6 +16,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/stage/GameView.h"
 #include "game/ui/UIManager.h"
 
 namespace dm::game {
@@ -286,6 +288,17 @@ bool ScriptRunner::BeginPress(const ScriptLine& line, GameObject* widget) {
   return true;
 }
 
+// The autopilot verb drives the current game until it is decided. Its driver lives on an
+// object of the game scene, "ScriptAutopilot", found again on every frame of the line.
+namespace {
+constexpr const char* kScriptAutopilotObject = "ScriptAutopilot";
+
+Autopilot* ScriptAutopilot() {
+  GameObject* host = GameObject::Find(kScriptAutopilotObject);
+  return host != nullptr ? host->GetComponent<Autopilot>() : nullptr;
+}
+}  // namespace
+
 bool ScriptRunner::Step(const ScriptLine& line, float dt) {
   elapsed_ += dt;
   switch (line.verb) {
@@ -395,7 +408,36 @@ bool ScriptRunner::Step(const ScriptLine& line, float dt) {
       if (!screenshotOk_) return Fail(line, "could not save the screenshot " + line.name);
       return true;
     case ScriptVerb::Autopilot:
-      return Fail(line, "autopilot: not available yet");
+      if (phase_ == 0) {
+        GameObject* viewObject = GameObject::Find(GameView::GetViewName());
+        const GameView* view = viewObject != nullptr ? viewObject->GetComponent<GameView>() : nullptr;
+        // A game still showing its result may be on its way out: wait for one being played.
+        if (view == nullptr || (view->gamePhase() != GamePhase::GP_START && view->gamePhase() != GamePhase::GP_PLAYING)) {
+          if (elapsed_ + kTimeSlack >= line.seconds) return Fail(line, "autopilot: no game was started");
+          return false;  // the game scene may still be loading
+        }
+        if (Autopilot* stale = ScriptAutopilot()) Destroy(stale->gameObject());
+        AutopilotOptions options;
+        options.timeLimitSeconds = line.seconds;
+        GameObject::Create(kScriptAutopilotObject)->AddComponent<Autopilot>()->SetOptions(options);
+        phase_ = 1;
+        return false;
+      }
+      {
+        Autopilot* autopilot = ScriptAutopilot();
+        if (autopilot == nullptr) return Fail(line, "autopilot: the game went away before it was decided");
+        if (!autopilot->finished()) {
+          if (elapsed_ + kTimeSlack >= line.seconds) {
+            return Fail(line, "autopilot: the game was not decided after " + SecondsText(line.seconds) + " s");
+          }
+          return false;
+        }
+        const AutopilotReport report = autopilot->report();
+        Destroy(autopilot->gameObject());
+        Log::Info(report.Line());
+        if (!report.decided) return Fail(line, report.Line());
+        return true;
+      }
   }
   return true;
 }

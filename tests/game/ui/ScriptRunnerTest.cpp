@@ -155,7 +155,7 @@ TEST_F(ScriptRunnerTest, FailingLinesStopTheScriptWithTheirNumber) {
       {"\nexpect-text lblTitle Bye\n", "script: line 2: \"lblTitle\" shows \"Hello\", expected \"Bye\""},
       {"expect-active objHidden true\n", "script: line 1: \"objHidden\" is inactive"},
       {"expect-view GameView\n", "script: line 1: expected view \"GameView\" on top, found \"ScriptTestView\""},
-      {"autopilot 5\n", "script: line 1: autopilot: not available yet"},
+      {"autopilot 5\n", "script: line 1: autopilot: no game was started"},
       {"screenshot shot.png\n", "script: line 1: screenshot needs a window: nothing is drawn with --headless"},
   };
   for (const Case& c : cases) {

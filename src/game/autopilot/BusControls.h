@@ -1,0 +1,46 @@
+#pragma once
+// The autopilot's hands and feet: it turns the on-screen steering wheel by dragging it with
+// a held pointer, moves the gear selector, and presses the pedals with their keys (X the
+// accelerator, Z the brake), the way a player does.
+#include "engine/core/Object.h"
+
+namespace dm::game {
+
+class BreakAccelButton;
+class GearButton;
+class HandleButton;
+
+class BusControls {
+ public:
+  // Finds "btnHand", "btnGear" and "btnBreakAccel"; false while the view is missing.
+  bool Bind();
+  bool bound() const;
+
+  // Turns the wheel toward `degrees` (-540..540, positive counter-clockwise) at most
+  // `maxDegreesPerFrame` this frame; keeps the wheel held so it does not spring back.
+  void SetWheel(float degrees, float maxDegreesPerFrame);
+  float wheel() const;
+  // Selects a gear position (0 forward, 1 hold, 2 reverse, 3 park) if not already there.
+  void SetGear(int gear);
+  int gear() const;
+  // 0 none, 1 accelerator, 2 brake.
+  void SetPedal(int pedal);
+  int pedal() const { return _pedal; }
+  // Lets go of the wheel and the pedals.
+  void Release();
+
+ private:
+  void PressWheel();
+
+  Ref<HandleButton> _wheel;
+  Ref<GearButton> _gear;
+  Ref<BreakAccelButton> _pedals;
+  bool _wheelHeld = false;
+  float _pointAngle = 0.0f;  // where the held pointer sits on the wheel, degrees
+  int _pedal = 0;
+};
+
+// Steer angle of the front wheels (degrees, positive turns right) to the wheel's angle.
+float WheelForSteer(float steerDegrees, float maxSteeringAngle);
+
+}  // namespace dm::game
