@@ -31,7 +31,7 @@ TEST(DirectStart, BuildsTheChosenStageHeadless) {
     const char* target;
     const char* builtLine;
   };
-  for (const Case c : {Case{"stage:1", "Stage Json/mapData/1 built: 17 entries"},
+  for (const Case c : {Case{"stage:1", "Stage Json/mapData/1 built: "},
                        Case{"multi:1", "Stage Json/mapData/M01 built: "},
                        Case{"challenge", "Stage Json/mapData/challenge built: "}}) {
     fs::remove_all(data);

@@ -202,6 +202,10 @@ class StageMapLoadTest : public StageTest {};
 TEST_F(StageMapLoadTest, LoadsByModeAndReportsMissingOrEmptyMaps) {
   WriteAsset("Json/mapData/M05.json", kSmallMap);
   WriteAsset("Json/mapData/5.json", "");
+  // The test's maps stand in front of the game's own.
+  Resources::ClearRoots();
+  Resources::AddRoot(AssetRoot());
+  Resources::AddRoot(DM_ASSETS_DIR);
   Resources::Refresh();
   LogCapture log;
   GSE_MainClass map;
@@ -210,8 +214,8 @@ TEST_F(StageMapLoadTest, LoadsByModeAndReportsMissingOrEmptyMaps) {
   EXPECT_FALSE(LoadStageMap(GameMode::GM_STAGE, 5, map));
   EXPECT_TRUE(log.Contains("Stage map Json/mapData/5: the map is empty; nothing is placed"));
   EXPECT_TRUE(map.InGamePlane.empty());
-  EXPECT_FALSE(LoadStageMap(GameMode::GM_STAGE, 399, map));
-  EXPECT_TRUE(log.Contains("Stage map Json/mapData/399: no such map; nothing is placed"));
+  EXPECT_FALSE(LoadStageMap(GameMode::GM_STAGE, 401, map));
+  EXPECT_TRUE(log.Contains("Stage map Json/mapData/401: no such map; nothing is placed"));
 }
 
 TEST_F(StageMapLoadTest, PlacingSetsPoseAndOptionsAndSkipsUnknownTemplates) {
