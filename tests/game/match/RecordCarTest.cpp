@@ -247,7 +247,11 @@ class RecordFilesTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    // The test's records stand in front of the game's own.
+    Resources::ClearRoots();
     Resources::AddRoot((dataDir_ / "assets").string());
+    Resources::AddRoot(DM_ASSETS_DIR);
+    Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
   }
   void TearDown() override {
     MetaInfo::debugRecord = false;
@@ -275,8 +279,8 @@ TEST_F(RecordFilesTest, BuiltInRecordsAreReadInWorldUnits) {
 
   // No record of that number: an empty record, the ghost stays at the start.
   MetaInfo::multiGhostIndex = 1;
-  EXPECT_TRUE(FileManager::Instance()->ReadRecordCar(17).listPosition.empty());
-  EXPECT_TRUE(FileManager::Instance()->ReadRecordCar(18).listPosition.empty());
+  EXPECT_TRUE(FileManager::Instance()->ReadRecordCar(97).listPosition.empty());
+  EXPECT_TRUE(FileManager::Instance()->ReadRecordCar(98).listPosition.empty());
 }
 
 TEST_F(RecordFilesTest, OutsideRecordDebugOneOfTheThreeIsPickedAtRandom) {
