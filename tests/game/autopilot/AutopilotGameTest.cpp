@@ -29,6 +29,7 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/objects/ObjectComponents.h"
 #include "game/progress/MainManager.h"
+#include "engine/core/Random.h"
 #include "game/support/GameTestFixture.h"
 #include "game/ui/SceneLoader.h"
 #include "game/ui/ScriptRunner.h"
@@ -41,6 +42,9 @@ class AutopilotGameTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    // The race's built-in ghost is drawn at random, and the fast one can finish first: the
+    // same draw every run, whatever ran before in this process.
+    Random::Seed(0x5EED5EEDull);
     Screen::Reset();
     Input::Reset();
     RegisterResourceComponents();
