@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include <glm/trigonometric.hpp>
 
@@ -36,7 +37,7 @@ int BehaviourCount(const std::string& path) {
   if (object != nullptr) {
     for (const auto& component : object->components()) {
       for (const game::StageBehaviour& behaviour : game::kStageBehaviours) {
-        if (component->TypeName() == behaviour.typeName) ++count;
+        if (std::string_view(component->TypeName()) == behaviour.typeName) ++count;
       }
     }
   }
