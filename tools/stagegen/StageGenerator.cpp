@@ -716,10 +716,14 @@ std::uint64_t SeedOf(std::uint64_t kind, int number) {
 
 }  // namespace
 
+// Stages whose first draw the autopilot could not prove playable (a bay it could not reach
+// without touching its neighbours): they take the second draw of their seed.
+bool TakesSecondDraw(int stage) { return stage == 267 || stage == 285; }
+
 SiteParams StageParams(int stage) {
   SiteParams p;
   stage = std::clamp(stage, 1, 400);
-  p.seed = SeedOf(1, stage);
+  p.seed = TakesSecondDraw(stage) ? SeedOf(1, stage) ^ 0x5EC0DD7A11ull : SeedOf(1, stage);
   Rng rng(p.seed ^ 0xD1FFull);
   const float d = std::clamp((static_cast<float>(stage) - 5.0f) / 395.0f, 0.0f, 1.0f);
   p.difficulty = d;
