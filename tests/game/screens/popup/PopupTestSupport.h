@@ -26,7 +26,7 @@
 #include "engine/ui/UIComponents.h"
 #include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
-#include "game/support/GameTestFixture.h"
+#include "game/support/ViewTestFixture.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/popup/PopupSupport.h"
 
@@ -110,7 +110,7 @@ struct FakeAds : AdsService {
   bool* middleShown_;
 };
 
-class PopupTest : public GameTest {
+class PopupTest : public ViewTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
@@ -155,37 +155,6 @@ class PopupTest : public GameTest {
     out.write(reinterpret_cast<const char*>(pcm.data()), frames * 2);
   }
 
-  // Real seconds of frames (popup animations run on real time).
-  void Run(float seconds) { rt_.RunFrames(static_cast<int>(std::ceil(seconds / 0.02f)), 0.02f); }
-
-  void BackKey() {
-    Input::InjectKey(Key::Escape, true);
-    rt_.RunFrames(1, 0.02f);
-    Input::InjectKey(Key::Escape, false);
-    rt_.RunFrames(1, 0.02f);
-  }
-
-  Transform* Widget(ViewBase* view, const std::string& name) const {
-    Transform* t = view != nullptr ? view->transform()->FindDeep(name) : nullptr;
-    EXPECT_NE(t, nullptr) << name;
-    return t;
-  }
-  template <class T>
-  T* WidgetAs(ViewBase* view, const std::string& name) const {
-    Transform* t = Widget(view, name);
-    return t != nullptr ? t->gameObject()->GetComponent<T>() : nullptr;
-  }
-  void Press(ViewBase* view, const std::string& name) {
-    if (Button* button = WidgetAs<Button>(view, name)) button->Press();
-  }
-  bool Active(ViewBase* view, const std::string& name) const {
-    Transform* t = Widget(view, name);
-    return t != nullptr && t->gameObject()->activeSelf();
-  }
-  std::string TextOf(ViewBase* view, const std::string& name) const {
-    Text* text = WidgetAs<Text>(view, name);
-    return text != nullptr ? text->text : std::string("<none>");
-  }
 
   // Which of the two click sounds are playing now.
   bool Playing(const char* clip) { return AudioManager::Instance()->IsPlayingSFX(clip); }

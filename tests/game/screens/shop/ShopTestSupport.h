@@ -22,12 +22,12 @@
 #include "game/audio/AudioManager.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
-#include "game/support/GameTestFixture.h"
+#include "game/support/ViewTestFixture.h"
 #include "game/ui/UIManager.h"
 
 namespace dm::game::testing {
 
-class ShopTest : public GameTest {
+class ShopTest : public ViewTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
@@ -77,35 +77,6 @@ class ShopTest : public GameTest {
     return FileManager::Instance()->ReadUserInfo(isFirst);
   }
 
-  void Run(float seconds) { rt_.RunFrames(static_cast<int>(std::ceil(seconds / 0.02f)), 0.02f); }
-  void BackKey() {
-    Input::InjectKey(Key::Escape, true);
-    rt_.RunFrames(1, 0.02f);
-    Input::InjectKey(Key::Escape, false);
-    rt_.RunFrames(1, 0.02f);
-  }
-
-  Transform* Widget(ViewBase* view, const std::string& name) const {
-    Transform* t = view != nullptr ? view->transform()->FindDeep(name) : nullptr;
-    EXPECT_NE(t, nullptr) << name;
-    return t;
-  }
-  template <class T>
-  T* WidgetAs(ViewBase* view, const std::string& name) const {
-    Transform* t = Widget(view, name);
-    return t != nullptr ? t->gameObject()->GetComponent<T>() : nullptr;
-  }
-  void Press(ViewBase* view, const std::string& name) {
-    if (Button* button = WidgetAs<Button>(view, name)) button->Press();
-  }
-  bool Active(ViewBase* view, const std::string& name) const {
-    Transform* t = Widget(view, name);
-    return t != nullptr && t->gameObject()->activeSelf();
-  }
-  std::string TextOf(ViewBase* view, const std::string& name) const {
-    Text* text = WidgetAs<Text>(view, name);
-    return text != nullptr ? text->text : std::string("<none>");
-  }
   static bool Playing(const char* clip) { return AudioManager::Instance()->IsPlayingSFX(clip); }
   static void Silence() { AudioManager::Instance()->StopSFXAll(); }
 };
