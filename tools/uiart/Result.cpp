@@ -207,10 +207,11 @@ Canvas ControlLayout(bool mirrored) {
   Canvas c(340, 200);
   const Sdf screen = RoundBox({170, 100}, 160, 90, 22);
   c.Fill(screen, VerticalGradient(10, Hex(0x8fd0ff), 190, Hex(0x5b9bd6)));
-  c.Fill(RoundBox({170, 150}, 160, 40, 0), Hex(0x4e5866, 0.55f));
+  c.Fill(RoundBox({170, 150}, 160, 40, 22), Hex(0x4e5866, 0.55f));
   c.Fill(Ring(Offset(screen, -3.0f), 3.0f), Hex(0x1b2433));
-  const float wheelX = mirrored ? 258.0f : 82.0f;
-  const float pedalX = mirrored ? 70.0f : 250.0f;
+  // As on the in-game screen: pedals bottom left and wheel bottom right, or mirrored.
+  const float wheelX = mirrored ? 82.0f : 258.0f;
+  const float pedalX = mirrored ? 250.0f : 70.0f;
   c.Fill(Ring(Circle({wheelX, 112}, 44), 9), Hex(0x222833));
   c.Fill(Capsule({wheelX - 40, 112}, {wheelX + 40, 112}, 7), Hex(0x222833));
   c.Fill(Capsule({wheelX, 112}, {wheelX, 152}, 7), Hex(0x222833));
