@@ -149,7 +149,10 @@ int main(int argc, char** argv) {
         order.skill = skills[n];
         order.recordDir = recordDir;
         order.scratchDir = (scratchRoot / std::to_string(jobs.size())).string();
-        jobs.push_back({order, m});
+        Job job;
+        job.order = order;
+        job.mapIndex = m;
+        jobs.push_back(std::move(job));
       }
       continue;
     }
@@ -158,7 +161,10 @@ int main(int argc, char** argv) {
     for (int k = 0; k < missions; ++k) {
       order.mission = perMission ? k : -1;
       order.scratchDir = (scratchRoot / std::to_string(jobs.size())).string();
-      jobs.push_back({order, m});
+      Job job;
+      job.order = order;
+      job.mapIndex = m;
+      jobs.push_back(std::move(job));
     }
   }
   std::printf("checking %zu maps in %zu jobs, %d at once%s\n", maps.size(), jobs.size(), jobsAtOnce,

@@ -212,7 +212,9 @@ TEST_F(TemplatesTest, LabelsRenderOnlyWhenTheirPictureChanges) {
   mesh.Clear();
   label->PopulateMesh(mesh, 1.0f);
   EXPECT_EQ(label->renderCount(), 1);
-  if (!mesh.vertices.empty()) EXPECT_EQ(mesh.vertices[0].color, Color(1, 0, 0, 0.5f));
+  if (!mesh.vertices.empty()) {
+    EXPECT_EQ(mesh.vertices[0].color, Color(1, 0, 0, 0.5f));
+  }
   label->text = "1300";
   label->PopulateMesh(mesh, 1.0f);
   EXPECT_EQ(label->renderCount(), 2);

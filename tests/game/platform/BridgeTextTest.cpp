@@ -80,7 +80,9 @@ TEST(BridgeTextTest, HugeAndRandomTextsNeverCrash) {
     for (auto parse : {BridgeText::ParseType, BridgeText::ParseInt, BridgeText::ParseString,
                        BridgeText::ParseByteArray}) {
       std::string why;
-      if (!parse(text, why)) EXPECT_FALSE(why.empty()) << text;
+      if (!parse(text, why)) {
+        EXPECT_FALSE(why.empty()) << text;
+      }
     }
   }
 }

@@ -173,7 +173,9 @@ class GameViewTest : public GameTest {
     const PopupProbe::Shown* shown = LastShown(popup);
     EXPECT_NE(shown, nullptr) << popup << " was not shown";
     T value{};
-    if (shown != nullptr) EXPECT_TRUE(shown->options.TryGet(key, value)) << popup << " has no \"" << key << "\"";
+    if (shown != nullptr) {
+      EXPECT_TRUE(shown->options.TryGet(key, value)) << popup << " has no \"" << key << "\"";
+    }
     return value;
   }
   static bool HasOption(const std::string& popup, const std::string& key) {

@@ -69,7 +69,9 @@ TEST(StageGenerator, EveryMapIsShapedForPlay) {
     for (const game::StageList& list : game::kStageLists) {
       for (const GSE_SubClass& e : map.*(list.entries)) {
         EXPECT_EQ(e.Transform.size(), 9u) << name << " " << e.Name;
-        if (list.entries != &GSE_MainClass::InGamePlayer) EXPECT_TRUE(names.insert(e.Name).second) << name << " " << e.Name;
+        if (list.entries != &GSE_MainClass::InGamePlayer) {
+          EXPECT_TRUE(names.insert(e.Name).second) << name << " " << e.Name;
+        }
         const std::string t = TemplateOf(e);
         const bool takesOptions = t == "Cart" || t == "PatrolCar" || t == "PatrolCar2" || t == "PatrolCar2Bus";
         EXPECT_EQ(e.Option.size(), takesOptions ? 3u : 0u) << name << " " << e.Name;

@@ -37,7 +37,9 @@ TEST_F(LobbyTest, TheListOpensOnThePageOfTheNextStageToPlay) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->indexCount(), 20);
     // (With every stage cleared the first settling step has already begun.)
-    if (c.cleared < 400) EXPECT_FLOAT_EQ(list->scrollPoint(), list->itemLength() * static_cast<float>(c.cleared / 20));
+    if (c.cleared < 400) {
+      EXPECT_FLOAT_EQ(list->scrollPoint(), list->itemLength() * static_cast<float>(c.cleared / 20));
+    }
     Frames(40);  // all stages cleared: past the last page, the list settles back onto it
     EXPECT_EQ(list->CenterIndex(), c.page);
     EXPECT_NEAR(list->scrollPoint(), list->itemLength() * static_cast<float>(c.page), 1.0f);

@@ -189,7 +189,9 @@ TEST_F(ResultTest, SlowFramesStillPayEveryPresentThatReachesTheBus) {
   EXPECT_EQ(TextOf(popup, "lblGold"), "112");
   for (Transform* marker : popup->Markers()) {
     // Paid or still ahead; none left showing behind the bus.
-    if (marker->position().x < Widget(popup, "imgCar")->position().x) EXPECT_EQ(Alpha(marker), 0.0f);
+    if (marker->position().x < Widget(popup, "imgCar")->position().x) {
+      EXPECT_EQ(Alpha(marker), 0.0f);
+    }
   }
 }
 
@@ -213,7 +215,7 @@ TEST_F(ResultTest, AFailedStageOffersItsContinueFreeWithTheCountLeftOrForItsPric
     bool free;
     std::string label;
   };
-  for (const Case c : {Case{0, 0, true, "5"}, Case{0, 2, true, "3"}, Case{100, 0, false, "100"},
+  for (const Case& c : {Case{0, 0, true, "5"}, Case{0, 2, true, "3"}, Case{100, 0, false, "100"},
                        Case{100, 5, false, "100"}, Case{1100, 20, false, "1100"}}) {
     SCOPED_TRACE(c.continueCount);
     UIManager::Instance()->Hide("GameResultPopup", false);
