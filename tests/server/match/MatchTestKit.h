@@ -88,11 +88,16 @@ inline bool PumpUntil(const std::vector<Player*>& players, const std::function<b
 
 // Connects both, pairs them (first, then second) and waits for the room.
 inline bool PairUp(Player& first, Player& second, int timeoutMs = 3000) {
+  const int firstRooms = first.Count(EventType::RoomConnected);
+  const int secondRooms = second.Count(EventType::RoomConnected);
+  const int firstProgress = first.Count(EventType::RoomSetupProgress);
   first.client->QuickMatch(1, 1, 1);
-  if (!PumpUntil({&first}, [&] { return first.Count(EventType::RoomSetupProgress) > 0; }, timeoutMs)) return false;
+  if (!PumpUntil({&first}, [&] { return first.Count(EventType::RoomSetupProgress) > firstProgress; }, timeoutMs)) {
+    return false;
+  }
   second.client->QuickMatch(1, 1, 1);
   return PumpUntil({&first, &second}, [&] {
-    return first.Count(EventType::RoomConnected) > 0 && second.Count(EventType::RoomConnected) > 0;
+    return first.Count(EventType::RoomConnected) > firstRooms && second.Count(EventType::RoomConnected) > secondRooms;
   }, timeoutMs);
 }
 
@@ -195,5 +200,32 @@ class RawPeers {
   ENetHost* host_ = nullptr;
   std::vector<Connection> connections_;
 };
+
+// A raw connection whose hello was welcomed, following redirects; -1 when none was.
+inline int OpenWelcomed(RawPeers& raw, uint16_t port, const std::string& playerId) {
+  for (int hop = 0; hop < 3; ++hop) {
+    const int c = raw.Open(port);
+    if (c < 0 || !raw.WaitConnected()) return -1;
+    raw.Send(c, Encode(HelloMessage(playerId, playerId)));
+    if (!raw.PumpUntil([&] { return !raw[c].received.empty() || raw[c].closed; }, 2000) || raw[c].received.empty()) {
+      return -1;
+    }
+    ServerMessage m;
+    if (!Decode(raw[c].received[0].data(), raw[c].received[0].size(), m)) return -1;
+    if (m.type == ServerType::Welcome) return c;
+    if (m.type != ServerType::Redirect) return -1;
+    port = m.port;
+  }
+  return -1;
+}
+
+inline std::vector<uint8_t> QuickMatchBytes() {
+  ClientMessage quick;
+  quick.type = ClientType::QuickMatch;
+  quick.minOpponents = 1;
+  quick.maxOpponents = 1;
+  quick.variant = 1;
+  return Encode(quick);
+}
 
 }  // namespace dm::match::test
