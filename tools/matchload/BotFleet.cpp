@@ -23,7 +23,10 @@ constexpr uint8_t kPing = 6;
 constexpr uint64_t kNationEveryUs = 100'000;
 constexpr uint64_t kCrossDataEveryUs = 250'000;
 constexpr uint64_t kPingEveryUs = 5'000'000;
-constexpr uint64_t kConnectTimeoutUs = 10'000'000;
+constexpr uint64_t kKeepAliveEveryUs = 15'000'000;
+// A connection attempt that gets no welcome by then is tried again, as a player would.
+constexpr uint64_t kConnectTimeoutUs = 5'000'000;
+constexpr int kConnectAttempts = 3;
 
 // A cross-data text as the game writes it: a window of five samples, positions and angles
 // x10 with the digits a real drive has. "length" holds the send time in microseconds.
@@ -59,6 +62,10 @@ BotFleet::BotFleet(FleetOptions options) : options_(std::move(options)) {
   // Room for every bot and for the connections left behind by redirects.
   const std::size_t peers = std::min<std::size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, options_.bots * 2 + 64);
   host_ = enet_host_create(nullptr, peers, 1, 0, 0);
+  if (host_ != nullptr) {
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+  }
   bots_.resize(static_cast<std::size_t>(options_.bots));
 }
 
@@ -72,8 +79,8 @@ void BotFleet::StartConnect(std::size_t bot, uint16_t port) {
   ENetPeer* peer = enet_host_connect(host_, &where, 1, 0);
   Bot& b = bots_[bot];
   if (peer == nullptr) {
-    b.state = State::Lost;
     ++report_.refused;
+    SetState(bot, State::Lost, *racing_);
     return;
   }
   peer->data = reinterpret_cast<void*>(bot + 1);
@@ -84,6 +91,7 @@ void BotFleet::StartConnect(std::size_t bot, uint16_t port) {
 }
 
 void BotFleet::SendTo(std::size_t bot, const std::vector<uint8_t>& bytes) {
+  bots_[bot].lastSentUs = NowUs();
   ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
   if (enet_peer_send(bots_[bot].peer, 0, packet) < 0) enet_packet_destroy(packet);
 }
@@ -97,6 +105,8 @@ void BotFleet::Relay(std::size_t bot, const std::vector<uint8_t>& payload) {
 
 void BotFleet::SetState(std::size_t bot, State state, std::atomic<int>& racing) {
   Bot& b = bots_[bot];
+  if (b.state == State::Lost) return;
+  if (state == State::Lost) lost_->fetch_add(1);
   if (b.state == State::Racing) racing.fetch_sub(1);
   if (state == State::Racing) racing.fetch_add(1);
   if ((b.state == State::Connecting || b.state == State::Hello) && state != State::Connecting && state != State::Hello) {
@@ -129,6 +139,7 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
     case ServerType::Refused:
     case ServerType::RoomFailed:
       ++report_.refused;
+      ++report_.reasons[std::string(match::ToString(m.type)) + ": " + m.text];
       SetState(bot, State::Lost, *racing_);
       break;
     case ServerType::RoomConnected:
@@ -167,6 +178,7 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
     case ServerType::ParticipantLeft:
     case ServerType::PeerDisconnected:
       ++report_.lost;
+      ++report_.reasons[std::string("opponent: ") + match::ToString(m.type)];
       SetState(bot, State::Lost, *racing_);
       break;
     case ServerType::RoomProgress:
@@ -181,8 +193,19 @@ void BotFleet::Tick(Phase phase, uint64_t now) {
     if (b.state == State::NotStarted && pending_ < options_.maxPendingConnects) {
       StartConnect(i, options_.port);
     } else if ((b.state == State::Connecting || b.state == State::Hello) && now - b.startedUs > kConnectTimeoutUs) {
-      ++report_.refused;
-      SetState(i, State::Lost, *racing_);
+      b.peer->data = nullptr;
+      enet_peer_reset(b.peer);
+      if (++b.attempts < kConnectAttempts) {
+        StartConnect(i, options_.port);
+      } else {
+        ++report_.refused;
+        ++report_.reasons["no welcome after retries"];
+        SetState(i, State::Lost, *racing_);
+      }
+    } else if (b.state == State::Waiting && now - b.lastSentUs > kKeepAliveEveryUs) {
+      ClientMessage keepAlive;
+      keepAlive.type = ClientType::KeepAlive;
+      SendTo(i, match::Encode(keepAlive));
     } else if (b.state == State::Exchange && now >= b.nextNationUs) {
       Relay(i, {kAccNation, 'k', 'r'});
       b.nextNationUs = now + kNationEveryUs;
@@ -205,8 +228,9 @@ void BotFleet::Tick(Phase phase, uint64_t now) {
   }
 }
 
-void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing) {
+void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, std::atomic<int>& lost) {
   racing_ = &racing;
+  lost_ = &lost;
   if (host_ == nullptr) {
     report_.refused = options_.bots;
     return;
@@ -234,6 +258,7 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing) {
         case ENET_EVENT_TYPE_DISCONNECT:
           if (bot != 0 && bots_[bot - 1].peer == event.peer) {
             ++report_.lost;
+            ++report_.reasons[bots_[bot - 1].state == State::Racing ? "connection lost racing" : "connection lost"];
             SetState(bot - 1, State::Lost, racing);
           }
           break;
@@ -250,7 +275,12 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing) {
     }
     enet_host_flush(host_);
   }
+  static const char* const kStateNames[] = {"not started", "connecting", "hello", "lobby",
+                                            "waiting",     "exchange",   "racing", "lost"};
   for (Bot& b : bots_) {
+    if (b.state != State::Racing && b.state != State::Lost) {
+      ++report_.reasons[std::string("still ") + kStateNames[static_cast<int>(b.state)]];
+    }
     if (b.state == State::Racing) ++report_.racing;
     if (b.peer != nullptr && b.state != State::Lost) enet_peer_disconnect(b.peer, 0);
   }

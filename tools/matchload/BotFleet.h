@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct FleetOptions {
   uint16_t port = 0;
   int bots = 0;
   int firstBot = 0;         // number of this fleet's first bot, for names
-  int maxPendingConnects = 64;
+  int maxPendingConnects = 256;
 };
 
 struct FleetReport {
@@ -30,6 +31,7 @@ struct FleetReport {
   uint64_t crossDataSent = 0;     // during the race phase
   uint64_t messagesReceived = 0;  // every relayed message during the race phase
   std::vector<uint32_t> latencyUs;  // cross-data, sender to receiver
+  std::map<std::string, int> reasons;  // why bots were lost or refused
 };
 
 class BotFleet {
@@ -39,9 +41,9 @@ class BotFleet {
   BotFleet(const BotFleet&) = delete;
   BotFleet& operator=(const BotFleet&) = delete;
 
-  // Runs until `phase` is Done; reports what it saw. `racing` is kept up to date for the
-  // coordinator.
-  void Run(const std::atomic<Phase>& phase, std::atomic<int>& racing);
+  // Runs until `phase` is Done; reports what it saw. `racing` (bots racing now) and `lost`
+  // (bots out for good) are kept up to date for the coordinator.
+  void Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, std::atomic<int>& lost);
   FleetReport& Report() { return report_; }
 
  private:
@@ -56,6 +58,8 @@ class BotFleet {
     uint64_t nextCrossDataUs = 0;
     uint64_t nextPingUs = 0;
     uint64_t startedUs = 0;
+    uint64_t lastSentUs = 0;
+    int attempts = 0;
   };
 
   void StartConnect(std::size_t bot, uint16_t port);
@@ -73,6 +77,7 @@ class BotFleet {
   FleetReport report_;
   int pending_ = 0;
   std::atomic<int>* racing_ = nullptr;
+  std::atomic<int>* lost_ = nullptr;
 };
 
 uint64_t NowUs();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,7 +33,7 @@ struct Options {
   int seconds = 20;
   int hosts = 0;  // 0: enough for the bots
   int botsPerFleet = 1500;
-  int rampSeconds = 120;
+  int rampSeconds = 90;
   std::string connect;  // HOST:PORT of a running server
   pid_t serverPid = 0;  // its process, for CPU and memory
   std::string matchd = DM_MATCHD_BIN;
@@ -46,7 +47,7 @@ void Usage() {
       "  --seconds T        race time measured (default 20)\n"
       "  --hosts N          hosts of the server it starts (default: 1 per 3,000 bots)\n"
       "  --bots-per-thread N  bots on one client thread (default 1500)\n"
-      "  --ramp-seconds S   most time for connecting and pairing (default 120)\n"
+      "  --ramp-seconds S   most time for connecting and pairing (default 90)\n"
       "  --connect HOST:PORT  use a running server instead of starting one\n"
       "  --server-pid PID   that server's process, for its CPU and memory\n"
       "  --matchd PATH      the server executable to start\n"
@@ -179,11 +180,24 @@ int main(int argc, char** argv) {
   }
   std::atomic<Phase> phase{Phase::Ramp};
   std::atomic<int> racing{0};
+  std::atomic<int> out{0};
   std::vector<std::thread> threads;
   const auto rampStart = std::chrono::steady_clock::now();
-  for (auto& f : fleet) threads.emplace_back([&, fp = f.get()] { fp->Run(phase, racing); });
+  for (auto& f : fleet) threads.emplace_back([&, fp = f.get()] { fp->Run(phase, racing, out); });
 
-  while (racing.load() < bots && std::chrono::steady_clock::now() - rampStart < std::chrono::seconds(o.rampSeconds)) {
+  // Until every bot races or is out for good, or nothing has changed for a while (a lone
+  // bot whose opponent was lost waits for its ticket to run out).
+  int settledBefore = -1;
+  auto lastChange = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - rampStart < std::chrono::seconds(o.rampSeconds)) {
+    const int settled = racing.load() + out.load();
+    if (settled >= bots) break;
+    if (settled != settledBefore) {
+      settledBefore = settled;
+      lastChange = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - lastChange > std::chrono::seconds(10)) {
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   const double rampSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - rampStart).count();
@@ -216,6 +230,10 @@ int main(int argc, char** argv) {
     refused += r.refused;
   }
   std::sort(latency.begin(), latency.end());
+  std::map<std::string, int> reasons;
+  for (auto& f : fleet) {
+    for (const auto& [why, n] : f->Report().reasons) reasons[why] += n;
+  }
   auto cpu = [](const rusage& u) {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   };
@@ -224,6 +242,7 @@ int main(int argc, char** argv) {
               rampSeconds, raceSeconds);
   std::printf("rooms held: %d of %d at the start of the race, %d at its end (bots lost %d, refused %d)\n",
               racingAtStart / 2, o.pairs, racingAtEnd / 2, lost, refused);
+  for (const auto& [why, n] : reasons) std::printf("  %d x %s\n", n, why.c_str());
   std::printf("messages relayed: %llu (%.0f/s); cross-data sent %llu\n", static_cast<unsigned long long>(received),
               static_cast<double>(received) / raceSeconds, static_cast<unsigned long long>(sent));
   std::printf("relay latency: p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu samples)\n", Percentile(latency, 0.50),
