@@ -18,7 +18,7 @@
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/platform/Settings.h"
 #include "game/GameComponents.h"
-#include "game/autopilot/AutopilotRun.h"
+#include "qa/autopilot/AutopilotRun.h"
 #include "game/platform/HostSetup.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"

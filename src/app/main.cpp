@@ -25,8 +25,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"
-#include "game/autopilot/AutopilotRun.h"
-#include "game/ui/ScriptRunner.h"
+#include "qa/autopilot/AutopilotRun.h"
+#include "qa/ScriptRunner.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Object.h"
-#include "game/autopilot/OccupancyGrid.h"
+#include "qa/autopilot/OccupancyGrid.h"
 
 namespace dm {
 class GameObject;

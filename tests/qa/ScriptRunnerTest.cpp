@@ -16,7 +16,7 @@
 #include "engine/ui/UIComponents.h"
 #include "game/GameComponents.h"
 #include "game/support/GameTestFixture.h"
-#include "game/ui/ScriptRunner.h"
+#include "qa/ScriptRunner.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/ViewBase.h"
 

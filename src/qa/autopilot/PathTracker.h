@@ -4,7 +4,7 @@
 // end. One segment at a time; a segment is driven in one direction.
 #include <vector>
 
-#include "game/autopilot/HybridAStar.h"
+#include "qa/autopilot/HybridAStar.h"
 
 namespace dm::game {
 

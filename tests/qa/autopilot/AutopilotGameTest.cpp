@@ -26,13 +26,13 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIComponents.h"
 #include "game/GameComponents.h"
-#include "game/autopilot/Autopilot.h"
+#include "qa/autopilot/Autopilot.h"
 #include "game/objects/ObjectComponents.h"
 #include "game/progress/MainManager.h"
 #include "engine/core/Random.h"
 #include "game/support/GameTestFixture.h"
 #include "game/ui/SceneLoader.h"
-#include "game/ui/ScriptRunner.h"
+#include "qa/ScriptRunner.h"
 #include "game/ui/UIManager.h"
 
 namespace dm::game {

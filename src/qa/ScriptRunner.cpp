@@ -1,4 +1,4 @@
-#include "game/ui/ScriptRunner.h"
+#include "qa/ScriptRunner.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/autopilot/Autopilot.h"
+#include "qa/autopilot/Autopilot.h"
 #include "game/stage/GameView.h"
 #include "game/ui/UIManager.h"
 

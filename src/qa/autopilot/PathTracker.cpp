@@ -1,4 +1,4 @@
-#include "game/autopilot/PathTracker.h"
+#include "qa/autopilot/PathTracker.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/autopilot/AutopilotDriver.h"
+#include "qa/autopilot/AutopilotDriver.h"
 
 #include <algorithm>
 #include <chrono>

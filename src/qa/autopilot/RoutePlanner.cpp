@@ -1,4 +1,4 @@
-#include "game/autopilot/RoutePlanner.h"
+#include "qa/autopilot/RoutePlanner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/autopilot/BusControls.h"
+#include "qa/autopilot/BusControls.h"
 
 #include <algorithm>
 #include <cmath>

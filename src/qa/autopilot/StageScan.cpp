@@ -1,4 +1,4 @@
-#include "game/autopilot/StageScan.h"
+#include "qa/autopilot/StageScan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "game/autopilot/Autopilot.h"
+#include "qa/autopilot/Autopilot.h"
 
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "game/autopilot/AutopilotDriver.h"
+#include "qa/autopilot/AutopilotDriver.h"
 #include "game/stage/GameView.h"
 
 namespace dm::game {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/autopilot/HybridAStar.h"
-#include "game/autopilot/StageScan.h"
+#include "qa/autopilot/HybridAStar.h"
+#include "qa/autopilot/StageScan.h"
 
 namespace dm::game {
 

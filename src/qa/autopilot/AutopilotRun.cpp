@@ -1,4 +1,4 @@
-#include "game/autopilot/AutopilotRun.h"
+#include "qa/autopilot/AutopilotRun.h"
 
 #include <cstdio>
 

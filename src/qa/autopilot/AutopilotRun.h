@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/RuntimeSystem.h"
-#include "game/autopilot/Autopilot.h"
+#include "qa/autopilot/Autopilot.h"
 
 namespace dm::game {
 

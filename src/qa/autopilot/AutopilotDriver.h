@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/Object.h"
-#include "game/autopilot/Autopilot.h"
-#include "game/autopilot/BusControls.h"
-#include "game/autopilot/OccupancyGrid.h"
-#include "game/autopilot/PathTracker.h"
-#include "game/autopilot/RoutePlanner.h"
+#include "qa/autopilot/Autopilot.h"
+#include "qa/autopilot/BusControls.h"
+#include "qa/autopilot/OccupancyGrid.h"
+#include "qa/autopilot/PathTracker.h"
+#include "qa/autopilot/RoutePlanner.h"
 
 namespace dm::game {
 

@@ -6,7 +6,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/autopilot/OccupancyGrid.h"
+#include "qa/autopilot/OccupancyGrid.h"
 
 namespace dm::game {
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "game/autopilot/HybridAStar.h"
-#include "game/autopilot/OccupancyGrid.h"
-#include "game/autopilot/RoutePlanner.h"
-#include "game/autopilot/StageScan.h"
+#include "qa/autopilot/HybridAStar.h"
+#include "qa/autopilot/OccupancyGrid.h"
+#include "qa/autopilot/RoutePlanner.h"
+#include "qa/autopilot/StageScan.h"
 
 namespace dm::game {
 namespace {

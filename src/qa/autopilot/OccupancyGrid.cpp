@@ -1,4 +1,4 @@
-#include "game/autopilot/OccupancyGrid.h"
+#include "qa/autopilot/OccupancyGrid.h"
 
 #include <algorithm>
 #include <cmath>

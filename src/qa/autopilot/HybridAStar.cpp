@@ -1,4 +1,4 @@
-#include "game/autopilot/HybridAStar.h"
+#include "qa/autopilot/HybridAStar.h"
 
 #include <algorithm>
 #include <cmath>
