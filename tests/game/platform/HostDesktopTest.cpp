@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/desktop/HostClipboard.h"
+#include "engine/services/HostClipboard.h"
 #include "engine/platform/desktop/HostDesktop.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UIComponents.h"

@@ -12,20 +12,11 @@
 #include <vector>
 
 #include "engine/services/HostApplication.h"
+#include "engine/services/HostOverlay.h"
 
 namespace dm {
 
 class Settings;
-
-// What the shell draws over the game. The desktop build draws it with UI objects on a top
-// canvas; tests use a recording stand-in.
-class HostOverlay {
- public:
-  virtual ~HostOverlay() = default;
-  virtual void ShowToast(const std::string& text, float seconds) = 0;
-  virtual void ShowWaitingDialog() = 0;
-  virtual void HideWaitingDialog() = 0;
-};
 
 struct DesktopHostConfig {
   std::string appName = "Draymarch";

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop's clipboard (through SDL). Without a video back end (headless runs, tests)
-// the text is kept in memory only, so a share can still be checked.
+// The system clipboard, for a share. The desktop build puts the text there through SDL;
+// without a video back end (headless runs, tests) it is kept in memory only, so a share
+// can still be checked.
 #include <string>
 
 namespace dm {

@@ -8,8 +8,8 @@ namespace dm {
 class DesktopHost;
 }
 
-namespace dm::game {
+namespace dm::app {
 
 DesktopHost* InstallDesktopHost();
 
-}  // namespace dm::game
+}  // namespace dm::app

@@ -1,4 +1,4 @@
-#include "game/platform/HostSetup.h"
+#include "app/HostSetup.h"
 
 #include <memory>
 
@@ -11,21 +11,21 @@
 #include "game/platform/SupportKit.h"
 #include "game/progress/MainManager.h"
 
-namespace dm::game {
+namespace dm::app {
 
 DesktopHost* InstallDesktopHost() {
   // The bridge first, so the services' reports have somewhere to go from the start.
-  AdaptManager::Instance();
+  game::AdaptManager::Instance();
   DesktopHostConfig config =
       DesktopHost::ConfigFrom(Settings::Get(), Application::systemLocale(), Application::version());
-  config.storePageUrl = SupportKit::StorePageUrl(MainManager::Instance()->packageName);
+  config.storePageUrl = game::SupportKit::StorePageUrl(game::MainManager::Instance()->packageName);
   Log::Info("Host: " + config.appName + " " + config.appVersion + ", language " + std::to_string(config.language) +
             ", nation " + config.nation);
-  auto host = std::make_unique<DesktopHost>(std::move(config), std::make_unique<HostOverlayUi>());
+  auto host = std::make_unique<DesktopHost>(std::move(config), std::make_unique<game::HostOverlayUi>());
   DesktopHost* installed = host.get();
   HostApplication::SetCurrent(std::move(host));
   installed->SendStartupMessages();
   return installed;
 }
 
-}  // namespace dm::game
+}  // namespace dm::app
