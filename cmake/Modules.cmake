@@ -1,13 +1,13 @@
-# dm_module(NAME DIR [DEPS ...]): a static library of every .cpp in src/DIR.
-# Each runtime facility and each game subsystem is its own module, so a module
-# builds and tests on its own.
+# dm_module(NAME DIR [DEPS ...]): a static library of every .cpp in src/DIR (an interface
+# library while DIR has headers only). Each runtime facility is its own module, built and
+# tested with only the modules it names; the game is one module over all its subsystems.
 function(dm_module name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
   else()
-    add_library(${name} INTERFACE)  # headers only, so far
+    add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
   target_include_directories(${name} ${scope} "${CMAKE_SOURCE_DIR}/src")
