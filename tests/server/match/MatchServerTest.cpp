@@ -119,9 +119,14 @@ TEST_P(MatchServerTest, LeavingDisconnectingAndVanishingAreEachTold) {
   raw.Send(ghost, test::QuickMatchBytes());
   ASSERT_TRUE(raw.PumpUntil([&] { return raw[ghost].received.size() >= 2; }, 2000));  // welcome, progress
   a.client->QuickMatch(1, 1, 1);
-  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomConnected) == 2; }, 3000, [&] { raw.Service(); }));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomConnected) == 3 && raw[ghost].received.size() >= 4; },
+                        3000, [&] { raw.Service(); }));
+  ASSERT_EQ(a.client->Participants().size(), 2u);
+  const std::string ghostId = a.client->Participants()[0].id;  // it queued first
+  EXPECT_NE(ghostId, a.client->Self().id);
   raw.Vanish(ghost);
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::PeersDisconnected) == 2; }, 6000));
+  EXPECT_EQ(a.Last(EventType::PeersDisconnected)->ids, std::vector<std::string>{ghostId});
   EXPECT_EQ(server_.GetStats().rooms, 0u);
 }
 
