@@ -13,8 +13,11 @@ constexpr int kMaxEventsPerTurn = 2048;
 // wakes it at once (WakeAddress).
 constexpr enet_uint32 kServiceWaitMs = 5;
 constexpr uint64_t kSweepEveryMs = 100;
-// A dropped peer that does not acknowledge the disconnect is cut off after this.
-constexpr uint64_t kDropGraceMs = 2000;
+// A dropped peer gets its Refused and then the disconnect once the Refused is acknowledged.
+// When that has not happened after the first grace, the disconnect goes out at once (the
+// Refused may be lost); after the second the peer is cut off without a word.
+constexpr uint64_t kDropGraceMs = 1000;
+constexpr uint64_t kDropCutOffMs = 3000;
 // How long Stop() lets the last disconnects go out.
 constexpr uint64_t kShutdownFlushMs = 200;
 // ENet hands on packets up to this size and silently discards bigger ones. It is above the
@@ -507,11 +510,12 @@ void HostWorker::Sweep(uint64_t now) {
         break;
       case Phase::Dropping:
       case Phase::Redirected:
-        // Cut off a peer that does not acknowledge its disconnect; reset raises no event.
-        if (now - state.droppedAtMs > kDropGraceMs) {
-          enet_peer_reset(peer);
+        if (now - state.droppedAtMs > kDropCutOffMs) {
+          enet_peer_reset(peer);  // raises no event
           state = PeerState{};
           peerCount_.fetch_sub(1, std::memory_order_relaxed);
+        } else if (now - state.droppedAtMs > kDropGraceMs && peer->state == ENET_PEER_STATE_DISCONNECT_LATER) {
+          enet_peer_disconnect(peer, 0);
         }
         break;
       case Phase::Lobby:

@@ -145,7 +145,7 @@ TEST(MatchServerRefusals, OtherVersionsUnsupportedMatchesAndLonelyTicketsAreRefu
   const int old = raw.Open(server.Port());
   ASSERT_TRUE(raw.WaitConnected());
   raw.Send(old, Encode(HelloMessage("old-install", "Old", kProtocolVersion + 1)));
-  ASSERT_TRUE(raw.PumpUntil([&] { return raw[old].closed; }, 3000));
+  ASSERT_TRUE(raw.PumpUntil([&] { return raw[old].closed; }, 3000)) << raw[old].received.size() << " messages";
   ASSERT_EQ(raw[old].received.size(), 1u);
   ServerMessage refused;
   ASSERT_TRUE(Decode(raw[old].received[0].data(), raw[old].received[0].size(), refused));
