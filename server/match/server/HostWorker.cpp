@@ -122,7 +122,7 @@ void HostWorker::Run() {
     ENetEvent event;
     int got = enet_host_service(host_, &event, kServiceWaitMs);
     const uint64_t now = MatchNowMs();
-    for (int handled = 0; got > 0 && handled < kMaxEventsPerTurn; ++handled) {
+    for (int handled = 0; got > 0;) {
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
           HandleConnect(event.peer, now);
@@ -137,6 +137,8 @@ void HostWorker::Run() {
         case ENET_EVENT_TYPE_NONE:
           break;
       }
+      // Bounded before the next event is taken: a taken event must be handled.
+      if (++handled >= kMaxEventsPerTurn) break;
       got = enet_host_check_events(host_, &event);
       if (got == 0) got = enet_host_service(host_, &event, 0);
     }

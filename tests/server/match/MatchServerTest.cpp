@@ -170,6 +170,38 @@ TEST(MatchServerRefusals, OtherVersionsUnsupportedMatchesAndLonelyTicketsAreRefu
   EXPECT_FALSE(lonely.client->IsConnected());
 }
 
+// Far more packets arrive at once than one turn of the host handles: none may be lost
+// at the turn's end. Every Leave is answered by a LeftRoom, so each one is counted.
+TEST(MatchServerBurst, EveryMessageOfABurstIsHandled) {
+  LogLines log;
+  MatchServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(test::TestServerOptions(log), &error)) << error;
+  test::RawPeers raw;
+  constexpr int kConnections = 40;
+  constexpr int kLeaves = 150;  // within a player's burst allowance
+  std::vector<int> connections;
+  for (int i = 0; i < kConnections; ++i) {
+    connections.push_back(test::OpenWelcomed(raw, server.Port(), "burst" + std::to_string(i)));
+    ASSERT_GE(connections.back(), 0);
+  }
+  const std::vector<uint8_t> leave = {static_cast<uint8_t>(ClientType::Leave)};
+  for (int c : connections) {
+    for (int n = 0; n < kLeaves; ++n) raw.Send(c, leave);
+  }
+  auto answered = [&] {
+    for (int c : connections) {
+      if (raw[c].received.size() < 1u + kLeaves) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(raw.PumpUntil(answered, 5000));
+  for (int c : connections) {
+    EXPECT_FALSE(raw[c].closed);
+    EXPECT_EQ(raw[c].received.size(), 1u + kLeaves);  // the welcome and every answer
+  }
+}
+
 TEST(MatchServerStop, StoppingClosesEveryRoomAndTellsThePlayers) {
   LogLines log;
   MatchServer server;
