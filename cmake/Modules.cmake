@@ -1,8 +1,12 @@
-# dm_module(NAME DIR [DEPS ...]): a static library of every .cpp in src/DIR (an interface
-# library while DIR has headers only). Each runtime facility is its own module, built and
-# tested with only the modules it names; the game is one module over all its subsystems.
-function(dm_module name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+# dm_module(NAME DIRS [DEPS ...]): a static library of every .cpp under src/DIR for each
+# DIR of the list DIRS (an interface library while they hold headers only). Each runtime
+# facility is its own module, built and tested with only the modules it names.
+function(dm_module name dirs)
+  set(sources "")
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
