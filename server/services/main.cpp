@@ -5,6 +5,7 @@
 //   draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]
 //   draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]
 //   draymarch-services --db FILE --add-eu-network CIDR
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
   }
   dm::services::ServicesServer server(*db, config);
   if (!server.Bind()) {
-    std::fprintf(stderr, "draymarch-services: cannot listen on %s:%d\n", config.host.c_str(), config.port);
+    std::fprintf(stderr, "draymarch-services: %s\n", server.error().c_str());
     return 1;
   }
   g_server = &server;
