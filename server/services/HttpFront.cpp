@@ -186,7 +186,7 @@ void HttpFront::Serve() {
 
 void HttpFront::Refuse(int fd, const char* why) {
   HttpResponse busy;
-  busy.Set(503, why);
+  busy.Set(503, std::string("retry in 5 s; ") + why);
   busy.headers.emplace_back("Retry-After", "5");
   const std::string bytes = busy.Serialize(false);
   [[maybe_unused]] const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -304,7 +304,7 @@ void HttpFront::ParseBuffered(Connection& c, double now) {
   }
   if (!queued) {
     HttpResponse busy;
-    busy.Set(503, "busy; try again later");
+    busy.Set(503, "retry in 5 s; busy");
     busy.headers.emplace_back("Retry-After", "5");
     Answer(c, busy, true, now);
     return;

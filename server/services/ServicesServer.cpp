@@ -194,8 +194,9 @@ HttpResponse ServicesServer::Analytics(const HttpRequest& req) {
       quota_.Take(uuid, static_cast<std::int64_t>(lines.size()), bytes, static_cast<std::int64_t>(std::time(nullptr)));
   if (quota.verdict != AnalyticsQuota::Verdict::Take) {
     const bool install = quota.verdict == AnalyticsQuota::Verdict::InstallOverQuota;
-    HttpResponse later = Text(install ? 429 : 503, install ? "this install's event quota is used up; try again later"
-                                                           : "the server takes no more events now; try again later");
+    const std::string when = "retry in " + std::to_string(quota.retryAfterSeconds) + " s; ";
+    HttpResponse later = Text(install ? 429 : 503, when + (install ? "this install's event quota is used up"
+                                                                   : "the server takes no more events now"));
     later.headers.emplace_back("Retry-After", std::to_string(quota.retryAfterSeconds));
     return later;
   }

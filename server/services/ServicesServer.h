@@ -9,7 +9,8 @@
 //   GET  /reward?catalogue=C&uuid=U[&code=K]  the same, final at once (installed games that do not confirm)
 //   POST /analytics?uuid=U                analytics events, one JSON object per line; answers:
 //                                         200 the count stored; 400 "malformed line N" (drop that line);
-//                                         413 too many lines; 429 or 503 with Retry-After (try again later)
+//                                         413 too many lines; 429 or 503 with Retry-After and the body
+//                                         "retry in N s; ..." (try again later)
 //   GET  /health                          "ok"
 // Every value from the caller is checked against its format before it reaches storage.
 #include <memory>
