@@ -8,7 +8,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
-#include "engine/platform/desktop/HostClipboard.h"
+#include "engine/services/HostClipboard.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/platform/BridgeTestSupport.h"
