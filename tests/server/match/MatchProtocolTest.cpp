@@ -179,18 +179,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 namespace dm::match {
 namespace {
 
-// Every saved fuzz input (seeds and any input that once failed) goes through the fuzz
-// entry again; it aborts on a fault.
+// Every fuzz seed and every input that once failed goes through the fuzz entry again; it
+// aborts on a fault.
 TEST(MatchProtocol, SavedFuzzInputsStillPass) {
-  const std::filesystem::path folder = std::filesystem::path(DM_TEST_DATA_DIR) / "fuzz" / "match_protocol";
   int inputs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream file(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0) << entry.path();
-    ++inputs;
+  for (const char* folder : {"corpus", "regressions"}) {
+    const std::filesystem::path path = std::filesystem::path(DM_MATCH_FUZZ_DIR) / folder;
+    if (!std::filesystem::exists(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0) << entry.path();
+      ++inputs;
+    }
   }
-  EXPECT_GT(inputs, 0);
+  EXPECT_GT(inputs, 1);
 }
 
 }  // namespace

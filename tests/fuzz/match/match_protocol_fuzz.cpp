@@ -1,5 +1,5 @@
-// Fuzz entry for the match protocol's decoder (libFuzzer; scripts/fuzz-match.sh builds and
-// runs it). Any byte array either fails to decode or decodes to a message that encodes
+// Fuzz entry for the match protocol's decoder (libFuzzer; scripts/fuzz.sh builds and runs
+// it). Any byte array either fails to decode or decodes to a message that encodes
 // back to exactly the same bytes: the decoder accepts one form of each message only.
 #include <cstddef>
 #include <cstdint>
