@@ -238,8 +238,9 @@ int main(int argc, char** argv) {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   };
 
-  std::printf("matchload: %d pairs, server hosts %d, bot threads %d, ramp %.1f s, race %.1f s\n", o.pairs, hosts, fleets,
-              rampSeconds, raceSeconds);
+  const std::string hostsText = ownServer ? std::to_string(hosts) : std::string("(its own)");
+  std::printf("matchload: %d pairs, server hosts %s, bot threads %d, ramp %.1f s, race %.1f s\n", o.pairs,
+              hostsText.c_str(), fleets, rampSeconds, raceSeconds);
   std::printf("rooms held: %d of %d at the start of the race, %d at its end (bots lost %d, refused %d)\n",
               racingAtStart / 2, o.pairs, racingAtEnd / 2, lost, refused);
   for (const auto& [why, n] : reasons) std::printf("  %d x %s\n", n, why.c_str());
