@@ -4,6 +4,8 @@
 // atomically with a ".bak" copy of the previous state. A file that cannot be read is
 // logged, recovered from the backup when possible or set aside as ".corrupt".
 #include <map>
+
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/platform/PlayServicesClient.h"
@@ -41,6 +43,8 @@ class LocalPlayServices : public PlayServicesClient {
  private:
   void Load();
   bool ParseStore(const std::string& text);
+  // Fills the state from a parsed store; throws nlohmann::json::exception on a wrongly typed member.
+  bool ReadStore(const nlohmann::json& root);
   void Save() const;
   // Hands the result to `done` on the game thread (next frame).
   static void Deliver(Completion done, bool success);

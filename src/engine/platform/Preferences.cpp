@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 
@@ -48,9 +49,10 @@ void Load(PrefsState& s) {
     SetAside(s.file, "larger than " + std::to_string(kMaxFileBytes) + " bytes");
     return;
   }
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    SetAside(s.file, doc.is_discarded() ? "not JSON" : "not a JSON object");
+  nlohmann::json doc;
+  std::string problem;
+  if (!ParseJson(*text, doc, &problem, kMaxFileBytes) || !doc.is_object()) {
+    SetAside(s.file, problem.empty() ? "not a JSON object" : problem);
     return;
   }
   for (const auto& [key, value] : doc.items()) {
@@ -91,7 +93,7 @@ bool Write(const PrefsState& s) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
   }
-  return WriteFileAtomically(s.file, doc.dump());
+  return WriteFileAtomically(s.file, DumpJson(doc));
 }
 
 void Store(const std::string& key, Value value) {
