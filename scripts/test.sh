@@ -18,6 +18,11 @@ fi
 export SDL_AUDIODRIVER=dummy
 # Tests that need a display get a virtual one; the rest run headless.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${ctest_args[@]}"
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${ctest_args[@]}"
+else
+  ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${ctest_args[@]}"
 fi
-exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" "${ctest_args[@]}"
+# The sanitizer pass also runs every fuzz target for a few seconds (when clang is installed).
+if [ "${SANITIZE:-0}" = "1" ]; then
+  FUZZ_SECONDS="${FUZZ_SECONDS:-4}" scripts/fuzz.sh
+fi

@@ -13,8 +13,10 @@ namespace dm::game::economy {
 inline constexpr std::int32_t kMaxGold = 999'999'999;
 inline constexpr std::int32_t kMaxItems = 999'999;
 inline constexpr std::int32_t kMaxScore = 999'999'999;
-// The reward road and the store-review progress only ever hold small numbers.
-inline constexpr std::int32_t kMaxRewardScore = 999'999'999;
+// The reward road and the store-review progress only ever hold small numbers: the road's
+// points stay below one pass through its list (680) after every addition. The bound also
+// bounds the rewards one addition can pay (the walk visits one entry per 60 to 100 points).
+inline constexpr std::int32_t kMaxRewardScore = 100'000;
 inline constexpr std::int32_t kMaxReviewCount = 1'000;
 // The save counter stops short of the 32-bit end and then stays there: it never goes down.
 inline constexpr std::int32_t kMaxSaveCount = 2'000'000'000;
