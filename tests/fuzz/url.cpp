@@ -1,7 +1,7 @@
 // URLs from settings and servers: the parse never overflows, and what it accepts has a port
 // from 1 to 65535 when it names one and a path that begins with "/".
 #include "engine/platform/Application.h"
-#include "engine/platform/HttpUrl.h"
+#include "engine/platform/desktop/HttpUrl.h"
 #include "support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/HttpUrl.h"
+#include "engine/platform/desktop/HttpUrl.h"
 
 namespace dm {
 namespace {
