@@ -1,19 +1,24 @@
 # Fuzz targets for the parsers of outside data.
 #
-#   dm_add_fuzz_target(NAME SOURCES a.cpp [b.cpp ...] LIBS lib [lib ...])
+#   dm_add_fuzz_target(NAME SOURCES a.cpp [b.cpp ...] LIBS lib [lib ...]
+#                      [CORPUS dir] [REGRESSIONS dir])
 #
 # NAME's source defines LLVMFuzzerTestOneInput. Its seed corpus lives in
 # tests/fuzz/corpus/NAME/ and every input that once made it fail in
-# tests/fuzz/regressions/NAME/. Each target gives two programs:
+# tests/fuzz/regressions/NAME/, unless CORPUS and REGRESSIONS name other folders. Each
+# target gives two programs:
 #   fuzz_NAME_replay  built by any compiler; runs every seed and every kept failure once and
 #                     is the CTest test fuzz_NAME (so the normal and the sanitizer builds
 #                     both prove that old failures stay fixed);
 #   fuzz_NAME         the libFuzzer program, built only with DM_FUZZ=ON (clang; see
 #                     scripts/fuzz.sh), which also instruments every library it links.
-# The custom target dm_fuzz builds every libFuzzer program.
+# The custom target dm_fuzz builds every libFuzzer program; fuzz-targets.txt in the build
+# folder lists each target with its two folders for scripts/fuzz.sh.
 option(DM_FUZZ "Build the libFuzzer programs (needs clang)" OFF)
 
 set(DM_FUZZ_DIR "${CMAKE_SOURCE_DIR}/tests/fuzz")
+set(DM_FUZZ_LIST "${CMAKE_BINARY_DIR}/fuzz-targets.txt")
+file(WRITE "${DM_FUZZ_LIST}" "")
 
 if(DM_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -30,8 +35,15 @@ if(DM_FUZZ)
 endif()
 
 function(dm_add_fuzz_target name)
-  cmake_parse_arguments(FUZZ "" "" "SOURCES;LIBS" ${ARGN})
-  set(cases "${DM_FUZZ_DIR}/corpus/${name}" "${DM_FUZZ_DIR}/regressions/${name}")
+  cmake_parse_arguments(FUZZ "" "CORPUS;REGRESSIONS" "SOURCES;LIBS" ${ARGN})
+  if(NOT FUZZ_CORPUS)
+    set(FUZZ_CORPUS "${DM_FUZZ_DIR}/corpus/${name}")
+  endif()
+  if(NOT FUZZ_REGRESSIONS)
+    set(FUZZ_REGRESSIONS "${DM_FUZZ_DIR}/regressions/${name}")
+  endif()
+  set(cases "${FUZZ_CORPUS}" "${FUZZ_REGRESSIONS}")
+  file(APPEND "${DM_FUZZ_LIST}" "${name} ${FUZZ_CORPUS} ${FUZZ_REGRESSIONS}\n")
 
   add_executable(fuzz_${name}_replay ${FUZZ_SOURCES} "${DM_FUZZ_DIR}/support/ReplayMain.cpp")
   target_include_directories(fuzz_${name}_replay PRIVATE "${CMAKE_SOURCE_DIR}/src" "${DM_FUZZ_DIR}")

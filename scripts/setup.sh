@@ -9,8 +9,8 @@ PACKAGES=(
   libglm-dev libbullet-dev libstb-dev nlohmann-json3-dev libenet-dev libcpp-httplib-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
-  clang
   xvfb xauth
+  clang
 )
 
 missing=()

@@ -18,7 +18,7 @@ namespace {
 
 using namespace dm::game;
 
-dm::Runtime* gRuntime = nullptr;
+bool gReady = false;
 
 void CheckRecord(const UserInfo& info) {
   dm::fuzz::Require(info.gold >= 0 && info.gold <= economy::kMaxGold, "gold within its maximum");
@@ -57,7 +57,8 @@ void Apply(MainManager& main, std::uint8_t op, std::int32_t arg) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   dm::Log::SetQuiet(true);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  gRuntime = new dm::Runtime();
+  static dm::Runtime runtime;  // the singletons live under it for the whole run
+  gReady = true;
   FileManager::SetBaseFolder(dm::fuzz::ScratchFolder());
   dm::DataFolder::SetOverride(dm::fuzz::ScratchFolder());
   dm::Resources::AddRoot(DM_ASSETS_DIR);
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (gRuntime == nullptr) LLVMFuzzerInitialize(nullptr, nullptr);
+  if (!gReady) LLVMFuzzerInitialize(nullptr, nullptr);
   const std::string_view text = dm::fuzz::AsText(data, size);
   const std::size_t nul = text.find('\0');
   std::filesystem::create_directories(dm::fuzz::ScratchFolder() + "/Json");
