@@ -286,9 +286,11 @@ void GameView::GetItem(ItemObject::ItemType type, int itemIndex) {
       PlaySfx(kCoinStarSound);
       if (_gameMode == GameMode::GM_CHALLENGE) {
         _missionClearCount += 1;
-      } else {
+      } else if (_gameMode == GameMode::GM_STAGE) {
         MainManager::Instance()->GetStageCoinItem(_stageNumber, itemIndex);
       }
+      // A race map's number is no stage number: its coins pay nothing and must not mark the
+      // coins of the numbered stage of the same number as taken.
       break;
   }
   Refresh();
