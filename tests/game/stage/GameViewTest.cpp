@@ -8,6 +8,7 @@
 #include "game/objects/ItemObject.h"
 #include "game/platform/AdaptManager.h"
 #include "game/progress/MainManager.h"
+#include "game/stage/GameController.h"
 #include "game/stage/GameViewTestSupport.h"
 #include "game/stage/MetaInfo.h"
 #include "game/vehicle/CameraControlButton.h"
@@ -47,6 +48,25 @@ TEST_F(GameViewTest, TheStageIsPreviewedWithTimeStoppedThenPlayStartsFromThePopu
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().name, "StageEnter");
   EXPECT_EQ(events.front().pairs, (AdaptManager::EventPairs{{"StageNo", "5"}}));
+}
+
+TEST_F(GameViewTest, AHandLaidStageUnderTheHarnessGoesToThePreviewAndIntoPlay) {
+  BuildStage(2);
+  GameObject* root = GameObject::Find("GameRoot");
+  root->SetActive(false);
+  auto* harness = root->AddComponent<GameController>();
+  harness->refreshObject = false;  // the plain missions here have no templates
+  root->SetActive(true);           // wakes the harness
+  view = dynamic_cast<GameView*>(harness->gameView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->gamePhase(), GamePhase::GP_START);
+  EXPECT_EQ(view->remainMissionCountMax(), 2);
+  ASSERT_EQ(ShowCount("CameraMovePopup"), 1);
+  CallOption("CameraMovePopup", "exit");
+  ASSERT_EQ(ShowCount("TutorialPopup"), 1);  // the harness plays as stage 1
+  CallOption("TutorialPopup", "exit");
+  EXPECT_EQ(view->gamePhase(), GamePhase::GP_PLAYING);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameViewTest, StagesOneAndThreeTeachBeforePlayTheOthersStartFromThePreview) {
