@@ -66,7 +66,7 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
   rectTransform();
   const bool root = isRootCanvas();
   if (!root || renderMode == RenderMode::WorldSpace) {
-    rect_->SetDrivenByCanvas(false);
+    ReleaseRect();
     scaleFactor_ = root ? 1.0f : rootCanvas()->scaleFactor();
     return;
   }
@@ -77,7 +77,7 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
   if (!(scale > 1e-4f)) scale = 1.0f;
   scaleFactor_ = scale;
 
-  rect_->SetDrivenByCanvas(true);
+  DriveRect();
   rect_->SetAnchorMin(glm::vec2(0.0f));
   rect_->SetAnchorMax(glm::vec2(0.0f));
   rect_->SetPivot(glm::vec2(0.5f));
@@ -95,6 +95,29 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
                         scale / (parentScale.y != 0.0f ? parentScale.y : 1.0f),
                         scale / (parentScale.z != 0.0f ? parentScale.z : 1.0f));
   if (t->localScale() != local) t->SetLocalScale(local);
+}
+
+void Canvas::DriveRect() {
+  if (driving_) return;
+  const Transform* t = gameObject()->transform();
+  undriven_ = UndrivenRect{rect_->anchorMin(), rect_->anchorMax(), rect_->pivot(), rect_->sizeDelta(),
+                           t->localPosition(), t->localScale()};
+  driving_ = true;
+  rect_->SetDrivenByCanvas(true);
+}
+
+void Canvas::ReleaseRect() {
+  rect_->SetDrivenByCanvas(false);
+  if (!driving_) return;
+  driving_ = false;
+  rect_->SetAnchorMin(undriven_.anchorMin);
+  rect_->SetAnchorMax(undriven_.anchorMax);
+  rect_->SetPivot(undriven_.pivot);
+  rect_->SetSizeDelta(undriven_.sizeDelta);
+  Transform* t = gameObject()->transform();
+  t->SetLocalPosition(undriven_.localPosition);
+  t->SetLocalScale(undriven_.localScale);
+  rect_->Sync();
 }
 
 void Canvas::Awake() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -70,6 +71,20 @@ class Canvas : public Component {
 
  private:
   void Unregister();
+  // A canvas enabled before it has a parent (while a template is being built) takes itself
+  // for a root and drives its rectangle; once nested it gives the rectangle back as it was.
+  struct UndrivenRect {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{0.0f};
+    glm::vec3 localPosition{0.0f};
+    glm::vec3 localScale{1.0f};
+  };
+  void DriveRect();
+  void ReleaseRect();
+  UndrivenRect undriven_;
+  bool driving_ = false;
   RectTransform* rect_ = nullptr;
   Ref<RectTransform> registeredIn_;
   float scaleFactor_ = 1.0f;

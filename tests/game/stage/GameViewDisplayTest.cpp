@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameViewTestSupport.h"
@@ -246,6 +247,39 @@ TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMi
   EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
   gear->SelectGear(2);
   EXPECT_FALSE(pointer->shown());
+}
+
+// The centre of a widget's rectangle in window pixels.
+glm::vec2 CentreOf(GameObject* widget) {
+  const auto corners = RectTransform::Require(widget)->GetWorldCorners();
+  return glm::vec2(corners[0] + corners[2]) * 0.5f;
+}
+
+TEST_F(GameViewDisplayTest, TheTutorialPointerSitsOnItsControlFromTheFirstHintAtEveryWindowSize) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+    SCOPED_TRACE(window.x);
+    Screen::SetSize(window.x, window.y);
+    const float scale = static_cast<float>(window.y) / 720.0f;
+    // Stage 1: the accelerator, on the first hint of the launch.
+    ResetGame();
+    StartGame(GameMode::GM_STAGE, 1);
+    Frames(2);
+    auto* pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+    ASSERT_TRUE(pointer->shown());
+    const glm::vec2 ring = CentreOf(pointer->transform()->GetChild(0)->gameObject());
+    auto* pedals = Widget("btnBreakAccel")->GetComponent<BreakAccelButton>();
+    EXPECT_LT(glm::distance(ring, CentreOf(pedals->imgAccel()->gameObject())), 3.0f);
+
+    // Stage 2: the R of the gear selector, drawn on its panel at (-38, 32) from the centre.
+    ResetGame();
+    StartGame(GameMode::GM_STAGE, 2);
+    Frames(2);
+    pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+    ASSERT_TRUE(pointer->shown());
+    const glm::vec2 reverse = CentreOf(Widget("btnGear")) + glm::vec2(-38.0f, 32.0f) * scale;
+    EXPECT_LT(glm::distance(CentreOf(pointer->transform()->GetChild(0)->gameObject()), reverse), 3.0f);
+  }
 }
 
 }  // namespace
