@@ -21,7 +21,7 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/LogFile.h"
 #include "engine/platform/PlatformSystem.h"
-#include "engine/platform/SdlWindowBackend.h"
+#include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"

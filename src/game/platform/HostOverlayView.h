@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/platform/HostDesktop.h"
+#include "engine/platform/desktop/HostDesktop.h"
 
 namespace dm {
 class Image;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/HostDesktop.h"
+#include "engine/platform/desktop/HostDesktop.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/AdaptManager.h"
 #include "game/platform/HostOverlayView.h"

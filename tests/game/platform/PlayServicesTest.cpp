@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/platform/LocalPlayServices.h"
+#include "engine/platform/desktop/LocalPlayServices.h"
 #include "engine/platform/Settings.h"
 #include "game/match/GPGSManager.h"
 #include "game/support/GameTestFixture.h"

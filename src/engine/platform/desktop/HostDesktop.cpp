@@ -1,11 +1,11 @@
-#include "engine/platform/HostDesktop.h"
+#include "engine/platform/desktop/HostDesktop.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/HostClipboard.h"
+#include "engine/platform/desktop/HostClipboard.h"
 #include "engine/platform/Settings.h"
 
 namespace dm {

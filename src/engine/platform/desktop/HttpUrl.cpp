@@ -1,4 +1,4 @@
-#include "engine/platform/HttpUrl.h"
+#include "engine/platform/desktop/HttpUrl.h"
 
 #include <cctype>
 

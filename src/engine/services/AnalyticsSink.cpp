@@ -1,4 +1,4 @@
-#include "engine/platform/AnalyticsSink.h"
+#include "engine/services/AnalyticsSink.h"
 
 #include <chrono>
 #include <ctime>

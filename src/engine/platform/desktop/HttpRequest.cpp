@@ -1,4 +1,4 @@
-#include "engine/platform/HttpRequest.h"
+#include "engine/platform/desktop/HttpRequest.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,7 +10,7 @@
 
 #include <httplib.h>
 
-#include "engine/platform/HttpUrl.h"
+#include "engine/platform/desktop/HttpUrl.h"
 
 namespace dm {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/HostApplication.h"
+#include "engine/services/HostApplication.h"
 
 namespace dm {
 

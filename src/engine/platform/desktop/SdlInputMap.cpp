@@ -1,4 +1,4 @@
-#include "engine/platform/SdlInputMap.h"
+#include "engine/platform/desktop/SdlInputMap.h"
 
 #include <algorithm>
 

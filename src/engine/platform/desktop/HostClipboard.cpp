@@ -1,4 +1,4 @@
-#include "engine/platform/HostClipboard.h"
+#include "engine/platform/desktop/HostClipboard.h"
 
 #include <SDL.h>
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/platform/PlayServicesClient.h"
+#include "engine/services/PlayServicesClient.h"
 
 namespace dm {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/HostApplication.h"
+#include "engine/services/HostApplication.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/AdsService.h"
+#include "engine/services/AdsService.h"
 
 namespace dm {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/LocalPlayServices.h"
+#include "engine/platform/desktop/LocalPlayServices.h"
 
 #include <algorithm>
 #include <chrono>

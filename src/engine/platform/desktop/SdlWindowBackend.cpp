@@ -1,4 +1,4 @@
-#include "engine/platform/SdlWindowBackend.h"
+#include "engine/platform/desktop/SdlWindowBackend.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/SdlInputMap.h"
+#include "engine/platform/desktop/SdlInputMap.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace dm {
