@@ -102,7 +102,9 @@ bool ParseStartTarget(const std::string& text, int& mode, int& number, std::stri
 
 void DeclareSettings(Settings& settings) {
   const SettingSpec keys[] = {
-      {"language", SettingType::Text, "", "display language code (ko, en, ja, zh-hans, zh-hant, de, it, es, fr, id, pt, vi, tr, th, ru, hi); empty: the system's"},
+      {"language", SettingType::Text, "",
+       "display language code (ko, en, ja, zh-hans, zh-hant, de, it, es, fr, id, pt, vi, tr, th, ru, hi); "
+       "empty: the system's"},
       {"nation", SettingType::Text, "", "the player's country code; empty: the system locale's"},
       {"matchServer", SettingType::Text, "", "match server host:port; empty: localhost, else one in this process"},
       {"servicesServer", SettingType::Text, "", "services server URL (reward codes, analytics); empty: none"},
