@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/UIRenderSystem.h"
 #include "game/GameComponents.h"
 #include "game/platform/GdprManager.h"
+#include "game/platform/GdprPopup.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/ui/TextManager.h"
@@ -96,6 +98,18 @@ TEST(PopupShots, SavesAPictureOfEachPopup) {
       ui->Show("GameCenterPopup");
       shot("center_" + tag);
       ui->Hide("GameCenterPopup", false);
+    }
+    // The consent popup's two pages in the languages with the longest texts and other scripts.
+    for (const auto& [language, tag] : {std::pair{LANGUAGE::DE, "de"}, std::pair{LANGUAGE::RU, "ru"},
+                                        std::pair{LANGUAGE::FR, "fr"}, std::pair{LANGUAGE::TH, "th"},
+                                        std::pair{LANGUAGE::HI, "hi"}, std::pair{LANGUAGE::ZH_TW, "zh_TW"}}) {
+      main->language = language;
+      auto* consent = dynamic_cast<GdprPopup*>(ui->Show("GdprPopup"));
+      ASSERT_NE(consent, nullptr);
+      shot(std::string("consent1_") + tag);
+      consent->viewSeconePage();
+      shot(std::string("consent2_") + tag);
+      ui->Hide("GdprPopup", true);
     }
     ui->Cleanse();
     Screen::Reset();
