@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
 #include "game/audio/AudioManager.h"
+#include "game/match/GPGSManager.h"
 #include "game/objects/ParticleGenerator.h"
 #include "game/platform/AdaptManager.h"
 #include "game/progress/MainManager.h"
@@ -81,9 +82,21 @@ void GameView::Initialize(const Options& options) {
       break;
     case GameMode::GM_MULTI:
       AdaptManager::Instance()->SendFirebaseEvent("MultiplayEnter", {{"Multiplay", "1"}});
+      FillRaceNames();
       break;
   }
   SetChild();
+}
+
+void GameView::FillRaceNames() {
+  // A race started without a match (straight from the command line or a stage list in
+  // record-debug mode) is the local player against a simulated opponent; the result names
+  // and flags of both must not come out empty.
+  MainManager* main = MainManager::Instance();
+  if (_name1.empty()) _name1 = GPGSManager::LocalPlayerName();
+  if (_nation1.empty()) _nation1 = main->nation;
+  if (_name2.empty()) _name2 = main->GetMultiFakeName();
+  if (_nation2.empty()) _nation2 = main->GetMultiFakeNation();
 }
 
 void GameView::SetStage(GameMode gm, int stageNumber) {

@@ -1,9 +1,11 @@
 // The play state and rules of one game: the start, crashes and lives, the shield, pickups,
 // missions, the clocks and the end checks per mode.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/match/GPGSManager.h"
 #include "game/match/GhostObject.h"
 #include "game/objects/ItemObject.h"
 #include "game/platform/AdaptManager.h"
@@ -277,6 +279,21 @@ TEST_F(GameViewTest, TutorialHintsEndWithTheFirstMissionDone) {
   missionGroup->transform()->GetChild(0)->SetParent(nullptr);
   view->RefreshMission(false, true);
   EXPECT_FALSE(view->isTutorial());
+}
+
+TEST_F(GameViewTest, ARaceStartedWithoutAMatchIsTheLocalPlayerAgainstASimulatedOpponent) {
+  MainManager::Instance()->nation = "de";
+  StartGame(GameMode::GM_MULTI, 4);  // as `--start multi:4` does: no names, no nations
+  ASSERT_NE(view->ghost(), nullptr);
+  view->ghost()->GetRecordCar().gameOverFrame = 1;
+  RunUntilTick(2);
+  ASSERT_EQ(view->gamePhase(), GamePhase::GP_GAMEEND);
+  EXPECT_EQ(Option<std::string>("GameResultPopup", "name1"), GPGSManager::LocalPlayerName());
+  EXPECT_EQ(Option<std::string>("GameResultPopup", "nation1"), "de");
+  const std::string rival = Option<std::string>("GameResultPopup", "name2");
+  EXPECT_FALSE(rival.empty());
+  const auto& nations = MetaInfo::multiFakeNation;
+  EXPECT_NE(std::find(nations.begin(), nations.end(), Option<std::string>("GameResultPopup", "nation2")), nations.end());
 }
 
 TEST_F(GameViewTest, ARaceIsWonWhenTheOpponentsGhostFailsFirstAndLostWhenItClearsFirst) {
