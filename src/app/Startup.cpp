@@ -24,6 +24,7 @@
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
+#include "game/ui/EdgePin.h"
 
 namespace dm::app {
 
@@ -56,6 +57,7 @@ void PrepareGame(Runtime& runtime) {
   game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
+  game::SetSafeAreaInset(settings.GetFloat("safeAreaInset"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   game::InstallDesktopHost();
   // The intro scene is the first to touch the progress owner; until it exists the

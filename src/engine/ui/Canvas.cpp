@@ -57,6 +57,11 @@ float Canvas::ScaleFor(const glm::vec2& screen, const glm::vec2& reference, floa
   return std::exp2(logWidth + (logHeight - logWidth) * t);
 }
 
+float Canvas::ExpandScaleFor(const glm::vec2& screen, const glm::vec2& reference) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 RectTransform* Canvas::rectTransform() {
   if (rect_ == nullptr) rect_ = RectTransform::Require(gameObject());
   return rect_;
@@ -71,9 +76,11 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
     return;
   }
   const glm::vec2 screen(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
-  float scale = uiScaleMode == ScaleMode::ScaleWithScreenSize
-                    ? ScaleFor(screen, referenceResolution, matchWidthOrHeight)
-                    : constantScaleFactor;
+  float scale = constantScaleFactor;
+  if (uiScaleMode == ScaleMode::ScaleWithScreenSize) {
+    scale = screenMatchMode == ScreenMatchMode::Expand ? ExpandScaleFor(screen, referenceResolution)
+                                                       : ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+  }
   if (!(scale > 1e-4f)) scale = 1.0f;
   scaleFactor_ = scale;
 
@@ -155,6 +162,7 @@ void Canvas::Fields(FieldVisitor& visitor) {
   visitor.Field("sortingOrder", sortingOrder);
   visitor.Field("overrideSorting", overrideSorting);
   EnumField(visitor, "uiScaleMode", uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
+  EnumField(visitor, "screenMatchMode", screenMatchMode, {"MatchWidthOrHeight", "Expand"});
   visitor.Field("referenceResolution", referenceResolution);
   visitor.Field("matchWidthOrHeight", matchWidthOrHeight);
   visitor.Field("scaleFactor", constantScaleFactor);

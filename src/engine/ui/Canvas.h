@@ -24,6 +24,11 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How scale-with-screen-size fits the reference rectangle: blend width and height by
+// matchWidthOrHeight, or expand the canvas so the whole reference rectangle stays on screen
+// (the scale follows whichever side is shorter relative to the reference; the canvas grows
+// along the other).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
   DM_COMPONENT(Canvas)
@@ -36,6 +41,7 @@ class Canvas : public Component {
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1280.0f, 720.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 1.0f;  // 0 matches the width, 1 the height
   float constantScaleFactor = 1.0f;  // for ConstantPixelSize
 
@@ -61,6 +67,7 @@ class Canvas : public Component {
   void FitToScreen(int screenWidth, int screenHeight);
   // The scale the scale-with-screen-size rule gives for a window size.
   static float ScaleFor(const glm::vec2& screen, const glm::vec2& reference, float matchWidthOrHeight);
+  static float ExpandScaleFor(const glm::vec2& screen, const glm::vec2& reference);
 
   void Awake() override;
   void OnEnable() override;

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/match/MultiStartPopup.h"
 #include "game/stage/GameView.h"
+#include "game/ui/EdgePin.h"
 #include "game/ui/LanguageLabel.h"
 #include "game/ui/screens/LoadingPopup.h"
 
@@ -12,6 +13,7 @@ void RegisterPlayComponents() {
   ComponentRegistry::Register<GameView>();
   ComponentRegistry::Register<LoadingPopup>();
   ComponentRegistry::Register<LanguageLabel>();
+  ComponentRegistry::Register<EdgePin>();
   ComponentRegistry::Register<MultiStartPopup>();
 }
 

@@ -1,7 +1,9 @@
 // The in-game screen as each refresh draws it: the layout of both control types, panels
 // and lives by mode, the item button, the shield gauge and colour, the mission label, the
 // cockpit frame and mirrors, the clock and the tutorial pointer.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameViewTestSupport.h"
+#include "game/ui/EdgePin.h"
 #include "game/ui/screens/TutorialPointerImage.h"
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
@@ -280,6 +283,71 @@ TEST_F(GameViewDisplayTest, TheTutorialPointerSitsOnItsControlFromTheFirstHintAt
     const glm::vec2 reverse = CentreOf(Widget("btnGear")) + glm::vec2(-38.0f, 32.0f) * scale;
     EXPECT_LT(glm::distance(CentreOf(pointer->transform()->GetChild(0)->gameObject()), reverse), 3.0f);
   }
+}
+
+// The window shapes the game is played in: tablets to tall phones, and a portrait window.
+constexpr glm::ivec2 kWindowShapes[] = {{1024, 768}, {1280, 800}, {1280, 720}, {1560, 720},
+                                        {1600, 720}, {1680, 720}, {720, 1280}};
+
+struct PixelRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool Overlaps(const PixelRect& o) const {
+    return min.x < o.max.x - 0.5f && o.min.x < max.x - 0.5f && min.y < o.max.y - 0.5f && o.min.y < max.y - 0.5f;
+  }
+};
+PixelRect RectOf(GameObject* widget) {
+  const auto c = RectTransform::Require(widget)->GetWorldCorners();
+  return {glm::min(glm::vec2(c[0]), glm::vec2(c[2])), glm::max(glm::vec2(c[0]), glm::vec2(c[2]))};
+}
+
+TEST_F(GameViewDisplayTest, EveryControlIsWhollyOnScreenApartAndAtItsEdgeInEveryWindowShape) {
+  const char* controls[] = {"btnPause", "btnItem", "btnCamera", "pnlParkingInfo", "imgBreak", "imgAccel", "btnGear", "btnHand"};
+  StartGame(GameMode::GM_STAGE, 6);
+  for (const int controlType : {0, 1}) {
+    MainManager::Instance()->GetHardWareInfo().controlType = controlType;
+    view->Refresh();
+    float gearToRightAt169 = -1.0f;
+    for (const glm::ivec2 window : kWindowShapes) {
+      SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y) + " layout " + std::to_string(controlType));
+      Screen::SetSize(window.x, window.y);
+      Frames(1);
+      std::vector<PixelRect> rects;
+      for (const char* name : controls) {
+        const PixelRect r = RectOf(Widget(name));
+        EXPECT_GE(r.min.x, -0.5f) << name;
+        EXPECT_GE(r.min.y, -0.5f) << name;
+        EXPECT_LE(r.max.x, window.x + 0.5f) << name;
+        EXPECT_LE(r.max.y, window.y + 0.5f) << name;
+        for (size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(r.Overlaps(rects[i])) << name << " and " << controls[i];
+        rects.push_back(r);
+      }
+      // The gear selector keeps its distance to its side of the screen, in layout units.
+      const float scale = std::min(window.x / 1280.0f, window.y / 720.0f);
+      const PixelRect gear = RectOf(Widget("btnGear"));
+      const float toEdge = (controlType == 0 ? window.x - gear.max.x : gear.min.x) / scale;
+      if (window == glm::ivec2(1280, 720)) gearToRightAt169 = toEdge;
+      if (gearToRightAt169 >= 0.0f) EXPECT_NEAR(toEdge, gearToRightAt169, 1.0f);
+    }
+    Screen::SetSize(1280, 720);
+    Frames(1);
+  }
+}
+
+TEST_F(GameViewDisplayTest, TheSafeAreaInsetKeepsEdgeControlsInFromTheSides) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  StartGame(GameMode::GM_STAGE, 6);
+  Screen::SetSize(1600, 720);
+  Frames(1);
+  const float pauseLeft = RectOf(Widget("pnlBtns")).min.x;
+  const float gearRight = RectOf(Widget("btnGear")).max.x;
+  SetSafeAreaInset(40.0f);
+  view->Refresh();  // the layout is placed again at each refresh
+  Frames(1);
+  EXPECT_NEAR(RectOf(Widget("pnlBtns")).min.x, pauseLeft + 40.0f, 0.5f);
+  EXPECT_NEAR(RectOf(Widget("btnGear")).max.x, gearRight - 40.0f, 0.5f);
+  SetSafeAreaInset(0.0f);
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace
