@@ -12,6 +12,7 @@
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/desktop/SdlInputMap.h"
+#include "engine/platform/desktop/X11WindowSize.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace dm {
@@ -355,6 +356,25 @@ void SdlWindowBackend::UpdateDrawableSize() {
   int height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0) return;  // minimised
+  // Lay out for the pixels the window really has: keep the drawable-to-window ratio (high
+  // density screens) and scale the X server's size by it.
+  int askedW = 0;
+  int askedH = 0;
+  SDL_GetWindowSize(window_, &askedW, &askedH);
+  int realW = 0;
+  int realH = 0;
+  if (askedW > 0 && askedH > 0 && X11WindowSize(window_, realW, realH) && (realW != askedW || realH != askedH)) {
+    const int drawableW = width * realW / askedW;
+    const int drawableH = height * realH / askedH;
+    if (drawableW > 0 && drawableH > 0 && (drawableW != width || drawableH != height)) {
+      const std::string line = "Window: " + std::to_string(askedW) + " x " + std::to_string(askedH) + " asked, " +
+                               std::to_string(realW) + " x " + std::to_string(realH) + " given; laid out for that";
+      if (line != lastSizeNote_) Log::Info(line);
+      lastSizeNote_ = line;
+      width = drawableW;
+      height = drawableH;
+    }
+  }
   Screen::SetSize(width, height);
   if (context_ != nullptr && GraphicsDevice::IsAvailable()) GraphicsDevice::SetDrawableSize(width, height);
 }

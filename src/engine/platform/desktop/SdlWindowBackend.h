@@ -70,6 +70,7 @@ class SdlWindowBackend : public AppBackend {
   std::uint64_t countFromMs_ = 0;
   std::uint64_t lastShownMs_ = 0;
   int framesCounted_ = 0;
+  std::string lastSizeNote_;  // the last note of a window smaller than asked
   // The SDL finger in each touch slot (the slot is the pointer id), while used.
   std::array<std::int64_t, kMaxTouches> fingers_{};
   std::array<bool, kMaxTouches> fingerUsed_{};
