@@ -82,7 +82,6 @@ void GameView::Initialize(const Options& options) {
       break;
     case GameMode::GM_MULTI:
       AdaptManager::Instance()->SendFirebaseEvent("MultiplayEnter", {{"Multiplay", "1"}});
-      FillRaceNames();
       break;
   }
   SetChild();
@@ -91,7 +90,8 @@ void GameView::Initialize(const Options& options) {
 void GameView::FillRaceNames() {
   // A race started without a match (straight from the command line or a stage list in
   // record-debug mode) is the local player against a simulated opponent; the result names
-  // and flags of both must not come out empty.
+  // and flags of both must not come out empty. Filled when the race ends, so that drawing
+  // the opponent's name leaves the race itself (the ghost, the traffic) as it was.
   MainManager* main = MainManager::Instance();
   if (_name1.empty()) _name1 = GPGSManager::LocalPlayerName();
   if (_nation1.empty()) _nation1 = main->nation;
