@@ -1,4 +1,4 @@
-#include "engine/platform/desktop/HostClipboard.h"
+#include "engine/services/HostClipboard.h"
 
 #include <SDL.h>
 

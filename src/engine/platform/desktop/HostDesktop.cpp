@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/desktop/HostClipboard.h"
+#include "engine/services/HostClipboard.h"
 #include "engine/platform/Settings.h"
 
 namespace dm {

@@ -11,24 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Application.h"
 #include "engine/services/HostApplication.h"
+#include "engine/services/HostOverlay.h"
 
 namespace dm {
 
 class Settings;
 
-// What the shell draws over the game. The desktop build draws it with UI objects on a top
-// canvas; tests use a recording stand-in.
-class HostOverlay {
- public:
-  virtual ~HostOverlay() = default;
-  virtual void ShowToast(const std::string& text, float seconds) = 0;
-  virtual void ShowWaitingDialog() = 0;
-  virtual void HideWaitingDialog() = 0;
-};
-
 struct DesktopHostConfig {
-  std::string appName = "Draymarch";
+  std::string appName = Application::product().name;
   std::string appVersion = "1.0.0";
   int language = 1;          // the game's language number (0 Korean, 1 English, ...)
   std::string nation = "us";  // two lower-case letters
@@ -37,7 +29,7 @@ struct DesktopHostConfig {
   std::string facebookPageUrl;
   std::string youtubePageUrl;
   std::string shareToast = "Link copied";  // shown after a share put the store page on the clipboard
-  std::string targetObject = "AdaptManager";  // where host messages go
+  std::string targetObject = Application::product().hostObject;  // where host messages go
 };
 
 class DesktopHost : public HostApplication {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -195,26 +194,22 @@ std::vector<LeaderboardScore> LocalPlayServices::Leaderboards() const {
 }
 
 void LocalPlayServices::Load() {
-  namespace fs = std::filesystem;
-  const std::string& file = FilePath();
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return;
-  const std::optional<std::string> text = ReadWholeFile(file);
-  if (text && ParseStore(*text)) return;
-  Log::Warning("LocalPlayServices: cannot read " + file + "; trying the backup");
-  const std::optional<std::string> backup = ReadWholeFile(file + ".bak");
-  fs::rename(file, file + ".corrupt", ec);
-  if (backup && ParseStore(*backup)) {
-    Save();
-    return;
+  const RecoveredFile found = ReadWithRecovery(
+      FilePath(), [this](const std::string& text, std::string& why) { return ParseStore(text, why); },
+      kMaxStoreBytes);
+  // The file was broken and has been set aside: put the good copy back in its place.
+  if (found.source == RecoveredFile::Source::Backup) Save();
+  if (found.source == RecoveredFile::Source::Nothing && found.file.status != FileRead::Status::Missing) {
+    Log::Warning("LocalPlayServices: no usable backup; starting signed out with no progress");
   }
-  Log::Warning("LocalPlayServices: no usable backup; starting signed out with no progress");
 }
 
-bool LocalPlayServices::ParseStore(const std::string& text) {
-  if (text.size() > kMaxStoreBytes) return false;
+bool LocalPlayServices::ParseStore(const std::string& text, std::string& why) {
   const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (!root.is_object()) return false;
+  if (!root.is_object()) {
+    why = root.is_discarded() ? "not JSON" : "not a JSON object";
+    return false;
+  }
   const nlohmann::json& profile = root.value("profile", nlohmann::json());
   if (profile.is_object() && profile.value("playerId", std::string()).size() > 0) {
     hasProfile_ = true;
@@ -267,12 +262,8 @@ void LocalPlayServices::Save() const {
   root["leaderboards"] = std::move(boards);
 
   const std::string& file = FilePath();
-  if (path_.empty()) DataFolder::Ensure();
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) std::filesystem::copy_file(file, file + ".bak",
-                                                                    std::filesystem::copy_options::overwrite_existing, ec);
   const std::string text = root.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  if (!WriteFileAtomically(file, text)) Log::Warning("LocalPlayServices: progress not saved to " + file);
+  if (!WriteFileAtomically(file, text, FileBackup::Keep)) Log::Warning("LocalPlayServices: progress not saved to " + file);
 }
 
 }  // namespace dm

@@ -1,8 +1,8 @@
 #pragma once
 // The desktop play-services client: a local profile, achievements and leaderboard bests in
 // "playservices.json" in the data folder (or a file named by the caller), written
-// atomically with a ".bak" copy of the previous state. A file that cannot be read is
-// logged, recovered from the backup when possible or set aside as ".corrupt".
+// atomically with a ".bak" copy of the previous state. A file that cannot be read is set
+// aside and the backup taken in its place when it is good (engine/platform/AtomicFile).
 #include <map>
 #include <string>
 
@@ -40,7 +40,7 @@ class LocalPlayServices : public PlayServicesClient {
 
  private:
   void Load();
-  bool ParseStore(const std::string& text);
+  bool ParseStore(const std::string& text, std::string& why);
   void Save() const;
   // Hands the result to `done` on the game thread (next frame).
   static void Deliver(Completion done, bool success);
