@@ -85,6 +85,9 @@ void GameView::Initialize(const Options& options) {
       break;
   }
   SetChild();
+  // Out of sight while the stage is built: the template's own state (race flags, an item
+  // count of 0) must not show under the loading popup before the first refresh.
+  transform()->SetLocalPosition(kHiddenPosition);
 }
 
 void GameView::FillRaceNames() {

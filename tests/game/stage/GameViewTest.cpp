@@ -28,6 +28,13 @@ bool ActiveMissions(GameObject* group, std::vector<bool> expected) {
   return actual == expected;
 }
 
+TEST_F(GameViewTest, TheViewStaysOutOfSightWhileItsStageIsBuilt) {
+  BuildStage(2);
+  view = UIManager::Instance()->Show<GameView>(Options{{"gameMode", GameMode::GM_MULTI}, {"stageNumber", 3}});
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->transform()->localPosition(), GameView::kHiddenPosition);  // before SetChild2
+}
+
 TEST_F(GameViewTest, TheStageIsPreviewedWithTimeStoppedThenPlayStartsFromThePopupsExit) {
   ShowView(GameMode::GM_STAGE, 5, {}, 3);
   ASSERT_NE(view, nullptr);
