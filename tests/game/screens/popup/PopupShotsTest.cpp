@@ -22,6 +22,7 @@
 #include "game/platform/GdprPopup.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
+#include "game/stage/GameTypes.h"
 #include "game/ui/TextManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/MessagePopupType.h"
@@ -83,6 +84,17 @@ TEST(PopupShots, SavesAPictureOfEachPopup) {
       ui->Show("GameCenterPopup");
       shot("center_" + tag);
       ui->Hide("GameCenterPopup", false);
+    }
+    // A failed stage with its free continues, in English and Korean.
+    for (const LANGUAGE language : {LANGUAGE::EN, LANGUAGE::KO}) {
+      main->language = language;
+      text->ReadTextData(language);
+      ui->Show("GameResultPopup", {{"mode", GameMode::GM_STAGE}, {"win", false}, {"gold", 100}, {"gold2", 100},
+                                   {"mission", std::string("<color=#5F3382>0</color> / 1")},
+                                   {"continueGold", 0}, {"continueCount", 0}});
+      RunFor(rt, 2.0f);
+      shot(std::string("fail_") + (language == LANGUAGE::EN ? "en" : "ko"));
+      ui->Hide("GameResultPopup", false);
     }
     // The consent popup's two pages in the languages with the longest texts and other scripts.
     for (const auto& [language, tag] : {std::pair{LANGUAGE::DE, "de"}, std::pair{LANGUAGE::RU, "ru"},

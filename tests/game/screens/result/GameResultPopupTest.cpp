@@ -243,6 +243,7 @@ TEST_F(ResultTest, AFailedStageOffersItsContinueFreeWithTheCountLeftOrForItsPric
     EXPECT_EQ(Active(popup, "imgContinueX"), c.free);
     EXPECT_EQ(Active(popup, "imgContinueGold"), !c.free);
     EXPECT_EQ(TextOf(popup, "lblContinue"), c.label);
+    EXPECT_EQ(TextOf(popup, "lblContinueText"), c.free ? "FREE CONTINUES" : "CONTINUE");  // what the count counts
     EXPECT_EQ(TextOf(popup, "lblMission"), "<color=#5F3382>1</color> / 3");
     EXPECT_FALSE(Active(popup, "btnNext"));
     EXPECT_FALSE(Active(popup, "pnlReward"));
