@@ -334,6 +334,17 @@ TEST_F(GameViewDisplayTest, EveryControlIsWhollyOnScreenApartAndAtItsEdgeInEvery
   }
 }
 
+TEST_F(GameViewDisplayTest, TheChallengeCoinPanelIsSizedToItsIconAndCount) {
+  StartGame(GameMode::GM_CHALLENGE, 0);
+  Frames(1);
+  const PixelRect panel = RectOf(Widget("imgInfoBg2"));
+  EXPECT_LE(panel.max.x - panel.min.x, 220.0f);  // a short count, not the stage panel's width
+  for (const char* inside : {"imgCoin", "lblMission"}) {
+    const PixelRect r = RectOf(Widget(inside));
+    EXPECT_TRUE(r.min.x >= panel.min.x && r.max.x <= panel.max.x) << inside;
+  }
+}
+
 TEST_F(GameViewDisplayTest, TheSafeAreaInsetKeepsEdgeControlsInFromTheSides) {
   MainManager::Instance()->GetHardWareInfo().controlType = 0;
   StartGame(GameMode::GM_STAGE, 6);
