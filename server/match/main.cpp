@@ -24,7 +24,9 @@ void Usage() {
       "  --hosts N          ENet hosts, one thread each, up to 4,095 players each (default 4)\n"
       "  --max-rooms N      rooms open at once (default 10000)\n"
       "  --stats SECONDS    print one line of rooms, peers, messages/s, bytes/s this often\n"
-      "  --ticket-timeout S seconds a player waits for an opponent (default 120)\n",
+      "  --ticket-timeout S seconds a player waits for an opponent (default 120)\n"
+      "  --redis HOST:PORT  run as a node of a cluster sharing one queue in this Redis\n"
+      "  --advertise HOST:PORT  where players reach this node (with --redis)\n",
       static_cast<unsigned>(dm::match::kDefaultPort));
 }
 
@@ -60,6 +62,12 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--bind" && value != nullptr) {
       options.bind = value;
+      ++i;
+    } else if (arg == "--redis" && value != nullptr) {
+      options.redis = value;
+      ++i;
+    } else if (arg == "--advertise" && value != nullptr) {
+      options.advertise = value;
       ++i;
     } else if (arg == "--port") {
       options.port = static_cast<uint16_t>(number(1, 65535));

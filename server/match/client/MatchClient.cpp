@@ -53,6 +53,7 @@ MatchClient::~MatchClient() { Close(true); }
 void MatchClient::Connect() {
   if (state_ != State::Idle) return;
   redirects_ = 0;
+  announced_ = false;
   StartConnect(options_.host, options_.port);
 }
 
@@ -142,7 +143,8 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
       state_ = State::Connected;
       self_.id = m.text;
       self_.displayName = options_.displayName;
-      Push(MakeEvent(EventType::ServerConnected));
+      if (!announced_) Push(MakeEvent(EventType::ServerConnected));  // once, however many redirects
+      announced_ = true;
       if (matchWanted_) {
         matchWanted_ = false;
         QuickMatch(wantedMin_, wantedMax_, static_cast<int>(wantedVariant_));
@@ -152,7 +154,11 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
       Fail(EventType::Refused, m.text);
       break;
     case ServerType::Redirect: {
-      if (state_ != State::Hello) return;
+      // Before the Welcome: another host of the server takes us. While waiting for a match:
+      // the opponent waits on another node of the cluster, so we ask again over there.
+      const bool waitingForMatch = state_ == State::Connected && matchAsked_ && participants_.empty();
+      if (state_ != State::Hello && !waitingForMatch) return;
+      if (waitingForMatch) matchWanted_ = true;
       if (++redirects_ > kMaxRedirects) {
         Fail(EventType::ConnectFailed, "match server keeps redirecting");
         return;
@@ -170,6 +176,7 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
       break;
     }
     case ServerType::RoomConnected: {
+      matchAsked_ = false;
       participants_ = m.participants;
       Event peers = MakeEvent(EventType::PeersConnected);
       for (const Participant& p : participants_) {
@@ -180,6 +187,7 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
       break;
     }
     case ServerType::RoomFailed: {
+      matchAsked_ = false;
       Event e = MakeEvent(EventType::RoomConnectFailed);
       e.text = m.text;
       Push(std::move(e));
@@ -234,6 +242,7 @@ void MatchClient::QuickMatch(int minOpponents, int maxOpponents, int variant) {
   m.maxOpponents = wantedMax_;
   m.variant = wantedVariant_;
   Send(m);
+  matchAsked_ = true;
 }
 
 bool MatchClient::SendReliable(const std::vector<uint8_t>& data) {
@@ -307,6 +316,7 @@ void MatchClient::Close(bool polite) {
   state_ = State::Idle;
   participants_.clear();
   self_.id.clear();
+  matchAsked_ = false;
 }
 
 void MatchClient::Push(Event event) { events_.push_back(std::move(event)); }

@@ -88,6 +88,8 @@ class MatchClient {
   State state_ = State::Idle;
   int redirects_ = 0;
   bool matchWanted_ = false;
+  bool matchAsked_ = false;  // a QuickMatch went to this connection and no room came yet
+  bool announced_ = false;   // ServerConnected went to the game for this Connect()
   uint8_t wantedMin_ = 1, wantedMax_ = 1;
   uint32_t wantedVariant_ = 1;
   uint64_t connectStartMs_ = 0;

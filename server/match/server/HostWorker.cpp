@@ -328,7 +328,20 @@ void HostWorker::HandleQuickMatch(ENetPeer* peer, PeerState& state, const Client
   mine.peer = RefOf(peer);
   mine.who = Participant{state.participantId, state.displayName};
   mine.queuedAtMs = now;
-  const std::optional<Ticket> oldest = shared_.queue->PairOrEnqueue(mine);
+  const Pairing pairing = shared_.queue->PairOrEnqueue(mine);
+  if (pairing.Elsewhere()) {
+    // The oldest waiting player is on another node of the cluster: the room opens there.
+    ServerMessage redirect;
+    redirect.type = ServerType::Redirect;
+    redirect.text = pairing.elsewhereHost;
+    redirect.port = pairing.elsewherePort;
+    Send(peer, redirect);
+    enet_peer_disconnect_later(peer, 0);
+    state.phase = Phase::Redirected;
+    state.droppedAtMs = now;
+    return;
+  }
+  const std::optional<Ticket>& oldest = pairing.opponent;
   if (!oldest) {
     state.phase = Phase::Waiting;
     state.ticketId = mine.id;

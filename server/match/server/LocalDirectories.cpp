@@ -4,15 +4,16 @@
 
 namespace dm::match {
 
-std::optional<Ticket> LocalMatchQueue::PairOrEnqueue(const Ticket& newcomer) {
+Pairing LocalMatchQueue::PairOrEnqueue(const Ticket& newcomer) {
   std::lock_guard lock(mutex_);
+  Pairing pairing;
   if (!waiting_.empty()) {
-    Ticket oldest = waiting_.begin()->second;
+    pairing.opponent = waiting_.begin()->second;
     waiting_.erase(waiting_.begin());
-    return oldest;
+    return pairing;
   }
   waiting_.emplace(newcomer.id, newcomer);
-  return std::nullopt;
+  return pairing;
 }
 
 bool LocalMatchQueue::Cancel(uint64_t ticketId) {

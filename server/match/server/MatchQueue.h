@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "match/protocol/MatchProtocol.h"
@@ -20,12 +21,22 @@ struct Ticket {
   uint64_t queuedAtMs = 0;
 };
 
+// What became of a newcomer's request: an opponent to open a room with, or another node
+// of the cluster to go to (its oldest waiting player sits there), or neither: queued.
+struct Pairing {
+  std::optional<Ticket> opponent;
+  std::string elsewhereHost;
+  uint16_t elsewherePort = 0;  // non-zero: redirect the newcomer there
+
+  bool Elsewhere() const { return elsewherePort != 0; }
+};
+
 class MatchQueue {
  public:
   virtual ~MatchQueue() = default;
   // Takes the oldest waiting ticket as the newcomer's opponent, or queues the newcomer when
   // nobody waits. Atomic: a ticket is never handed to two newcomers.
-  virtual std::optional<Ticket> PairOrEnqueue(const Ticket& newcomer) = 0;
+  virtual Pairing PairOrEnqueue(const Ticket& newcomer) = 0;
   // Withdraws a waiting ticket; false when it is no longer waiting (paired or expired).
   virtual bool Cancel(uint64_t ticketId) = 0;
   // Removes and returns the tickets of `host` queued before `queuedBeforeMs`.
@@ -36,7 +47,7 @@ class MatchQueue {
 // The queue of one server process.
 class LocalMatchQueue final : public MatchQueue {
  public:
-  std::optional<Ticket> PairOrEnqueue(const Ticket& newcomer) override;
+  Pairing PairOrEnqueue(const Ticket& newcomer) override;
   bool Cancel(uint64_t ticketId) override;
   std::vector<Ticket> Expire(int host, uint64_t queuedBeforeMs) override;
   std::size_t Waiting() const override;

@@ -2,7 +2,10 @@
 
 #include <mutex>
 
+#include <algorithm>
+
 #include "match/server/HostWorker.h"
+#include "match/server/RedisMatchQueue.h"
 
 namespace dm::match {
 namespace {
@@ -41,7 +44,26 @@ bool MatchServer::Start(const ServerOptions& options, std::string* error) {
   InitializeEnetOnce();
   auto shared = std::make_unique<ServerShared>();
   shared->options = options;
-  shared->queue = std::make_unique<LocalMatchQueue>();
+  if (options.redis.empty()) {
+    shared->queue = std::make_unique<LocalMatchQueue>();
+  } else {
+    RedisQueueOptions cluster;
+    if (!ParseHostPort(options.redis, &cluster.host, &cluster.port)) {
+      if (error) *error = "redis address must be HOST:PORT, not " + options.redis;
+      return false;
+    }
+    if (!ParseHostPort(options.advertise, &cluster.advertiseHost, &cluster.advertisePort)) {
+      if (error) *error = "a cluster node needs --advertise HOST:PORT (where players reach it)";
+      return false;
+    }
+    cluster.ticketTtlMs = std::max(options.clusterTicketTtlMs, 300);
+    ServerShared* log = shared.get();
+    cluster.log = [log](const std::string& line) { log->Log(line); };
+    auto queue = std::make_unique<RedisMatchQueue>(cluster);
+    if (!queue->Start(error)) return false;
+    shared->Log("match node " + options.advertise + " joined the cluster at redis " + options.redis);
+    shared->queue = std::move(queue);
+  }
   shared->rooms = std::make_unique<LocalRoomDirectory>();
   for (int i = 0; i < options.hosts; ++i) {
     auto worker = std::make_unique<HostWorker>(*shared, i);
@@ -67,6 +89,7 @@ void MatchServer::Stop() {
   for (auto& worker : impl_->shared->workers) worker->Join();
   impl_->shared->Log("match server stopped");
   impl_->shared->workers.clear();
+  impl_->shared->queue.reset();  // a cluster node takes its tickets out of the shared queue
   impl_->shared.reset();
   impl_->port = 0;
 }

@@ -39,6 +39,11 @@ struct ServerOptions {
   // delivers at once after a stretch of lost packets.
   double messagesPerSecond = 40;
   double messageBurst = 200;
+  // A node of a cluster: "HOST:PORT" of the Redis that keeps the shared quick-match queue,
+  // and the "HOST:PORT" players reach this node at (its first host). Empty: one process.
+  std::string redis;
+  std::string advertise;
+  int clusterTicketTtlMs = 6000;  // a dead node's tickets leave the queue after this
   // Room events and refusals, one line each; stderr when empty. Called from host threads,
   // one call at a time.
   std::function<void(const std::string&)> log;

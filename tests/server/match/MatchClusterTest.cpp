@@ -1,0 +1,192 @@
+// Match nodes sharing one queue in a real Redis: players on different nodes pair across
+// nodes and relay, a stopped node ends only its own rooms, a dead node's tickets lapse, and
+// a crowd asking at once on every node ends up in one room each.
+#include <gtest/gtest.h>
+#include <hiredis/hiredis.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <map>
+#include <set>
+
+#include "server/match/MatchTestKit.h"
+
+namespace dm::match {
+namespace {
+
+using test::LogLines;
+using test::Player;
+using test::PumpUntil;
+
+// A port nobody uses now, as the kernel picks one.
+uint16_t FreePort(int type) {
+  const int fd = socket(AF_INET, type, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  uint16_t port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+    port = ntohs(address.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+// A throwaway redis-server on a free loopback port, nothing written to disk.
+class RedisProcess {
+ public:
+  bool Start() {
+    port_ = FreePort(SOCK_STREAM);
+    const std::string port = std::to_string(port_);
+    pid_ = fork();
+    if (pid_ == 0) {
+      execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--save", "",
+             "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 200 && pid_ > 0; ++i) {  // up to 4 s
+      redisContext* c = redisConnect("127.0.0.1", port_);
+      const bool up = c != nullptr && c->err == 0;
+      if (c != nullptr) redisFree(c);
+      if (up) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  ~RedisProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  uint16_t Port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  uint16_t port_ = 0;
+};
+
+class MatchClusterTest : public ::testing::Test {
+ protected:
+  static constexpr int kNodes = 3;
+
+  void SetUp() override {
+    ASSERT_TRUE(redis_.Start()) << "redis-server did not come up";
+    for (int i = 0; i < kNodes; ++i) ASSERT_TRUE(StartNode(i));
+  }
+
+  bool StartNode(int i) {
+    ServerOptions options = test::TestServerOptions(log_);
+    options.port = FreePort(SOCK_DGRAM);
+    options.redis = redis_.Address();
+    options.advertise = "127.0.0.1:" + std::to_string(options.port);
+    options.clusterTicketTtlMs = 600;
+    std::string error;
+    if (!nodes_[static_cast<std::size_t>(i)].Start(options, &error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    return true;
+  }
+  uint16_t PortOf(int i) const { return nodes_[static_cast<std::size_t>(i)].Port(); }
+
+  RedisProcess redis_;
+  LogLines log_;
+  std::array<MatchServer, kNodes> nodes_;
+};
+
+TEST_F(MatchClusterTest, PlayersOnDifferentNodesPairThereRelayAndOnlyTheStoppedNodesRoomsEnd) {
+  Player a(PortOf(0), "Ana"), b(PortOf(1), "Ben"), c(PortOf(2), "Cy"), d(PortOf(1), "Di");
+  ASSERT_TRUE(test::PairUp(a, b));  // b is sent on to a's node
+  ASSERT_TRUE(test::PairUp(c, d));  // d is sent on to c's node
+  for (Player* p : {&a, &b, &c, &d}) EXPECT_EQ(p->Count(EventType::ServerConnected), 1) << "a redirect shows";
+  EXPECT_EQ(b.client->Participants().front().displayName, "Ana");
+  EXPECT_EQ(d.client->Participants().front().displayName, "Cy");
+  EXPECT_EQ(nodes_[0].GetStats().rooms, 1u);
+  EXPECT_EQ(nodes_[1].GetStats().rooms, 0u);
+  EXPECT_EQ(nodes_[2].GetStats().rooms, 1u);
+  EXPECT_EQ(nodes_[1].GetStats().waiting, 0u);
+
+  ASSERT_TRUE(a.client->SendReliable({1, 2}));
+  ASSERT_TRUE(d.client->SendReliable({3}));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c, &d}, [&] {
+    return b.Count(EventType::Message) == 1 && c.Count(EventType::Message) == 1;
+  }));
+  EXPECT_EQ(b.Last(EventType::Message)->data, (std::vector<uint8_t>{1, 2}));
+
+  nodes_[0].Stop();
+  ASSERT_TRUE(PumpUntil({&a, &b, &c, &d}, [&] {
+    return a.Count(EventType::ConnectionLost) == 1 && b.Count(EventType::ConnectionLost) == 1;
+  }));
+  ASSERT_TRUE(c.client->SendReliable({4}));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c, &d}, [&] { return d.Count(EventType::Message) == 1; }));
+  EXPECT_EQ(c.Count(EventType::ConnectionLost) + d.Count(EventType::ConnectionLost), 0);
+  EXPECT_EQ(c.Count(EventType::PeersDisconnected) + d.Count(EventType::PeersDisconnected), 0);
+}
+
+TEST_F(MatchClusterTest, ADeadNodesTicketsLapseAndNobodyIsSentThere) {
+  // A ticket as a node would leave it when it dies: nobody refreshes it any more.
+  redisContext* r = redisConnect("127.0.0.1", redis_.Port());
+  ASSERT_TRUE(r != nullptr && r->err == 0);
+  freeReplyObject(redisCommand(r, "ZADD dm:match:queue 0 %s", "127.0.0.1:9#1#1"));
+  freeReplyObject(redisCommand(r, "SET dm:match:ticket:%s %s PX 300", "127.0.0.1:9#1#1", "127.0.0.1:9"));
+  redisFree(r);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+
+  Player a(PortOf(1), "Ana"), b(PortOf(2), "Ben");
+  ASSERT_TRUE(test::PairUp(a, b));
+  EXPECT_EQ(a.Count(EventType::ConnectFailed) + b.Count(EventType::ConnectFailed), 0);
+  EXPECT_EQ(nodes_[1].GetStats().rooms, 1u);
+  EXPECT_EQ(nodes_[1].GetStats().waiting, 0u);
+
+  // A live node's waiting ticket outlasts many TTLs: its node refreshes it.
+  Player c(PortOf(2), "Cy"), d(PortOf(0), "Di");
+  c.client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil({&c}, [&] { return c.Count(EventType::RoomSetupProgress) == 1; }));
+  PumpUntil({&c}, [] { return false; }, 2000);
+  EXPECT_EQ(nodes_[0].GetStats().waiting, 1u);
+  d.client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil({&c, &d}, [&] {
+    return c.Count(EventType::RoomConnected) == 1 && d.Count(EventType::RoomConnected) == 1;
+  }));
+  EXPECT_EQ(nodes_[2].GetStats().rooms, 1u);
+}
+
+TEST_F(MatchClusterTest, ACrowdAskingOnEveryNodeAtOnceEndsInOneRoomEach) {
+  constexpr int kPlayers = 24;
+  std::vector<std::unique_ptr<Player>> crowd;
+  std::vector<Player*> all;
+  for (int i = 0; i < kPlayers; ++i) {
+    crowd.push_back(std::make_unique<Player>(PortOf(i % kNodes), "P" + std::to_string(i)));
+    all.push_back(crowd.back().get());
+  }
+  for (Player* p : all) p->client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil(all, [&] {
+    for (Player* p : all) {
+      if (p->Count(EventType::RoomConnected) != 1) return false;
+    }
+    return true;
+  }, 8000));
+  // Everyone is in exactly one room, and both sides of each room agree on who is in it.
+  std::map<std::string, std::set<std::string>> rooms;  // the room as "first+second" -> who saw it
+  for (Player* p : all) {
+    const auto& them = p->client->Participants();
+    ASSERT_EQ(them.size(), 2u);
+    rooms[them[0].displayName + "+" + them[1].displayName].insert(p->client->Self().displayName);
+  }
+  EXPECT_EQ(rooms.size(), static_cast<std::size_t>(kPlayers / 2));
+  for (const auto& [names, members] : rooms) EXPECT_EQ(members.size(), 2u) << names;
+  uint64_t open = 0;
+  for (const MatchServer& node : nodes_) open += node.GetStats().rooms;
+  EXPECT_EQ(open, static_cast<uint64_t>(kPlayers / 2));
+  EXPECT_EQ(nodes_[0].GetStats().waiting, 0u);
+}
+
+}  // namespace
+}  // namespace dm::match
