@@ -13,7 +13,8 @@ namespace {
 // A quiet connected player tells the server it is still there this often; the server drops
 // players that stay silent for much longer.
 constexpr uint64_t kKeepAliveMs = 15000;
-// Redirects followed for one Connect(); a server that keeps sending players on is broken.
+// Redirects followed for one connection, and for one quick match; a server that keeps
+// sending players on is broken.
 constexpr int kMaxRedirects = 3;
 // Events handled per Service() call, so a flood of packets cannot stall the frame.
 constexpr int kMaxEventsPerService = 4096;
@@ -53,6 +54,7 @@ MatchClient::~MatchClient() { Close(true); }
 void MatchClient::Connect() {
   if (state_ != State::Idle) return;
   redirects_ = 0;
+  matchRedirects_ = 0;
   announced_ = false;
   StartConnect(options_.host, options_.port);
 }
@@ -159,14 +161,17 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
       const bool waitingForMatch = state_ == State::Connected && matchAsked_ && participants_.empty();
       if (state_ != State::Hello && !waitingForMatch) return;
       if (waitingForMatch) matchWanted_ = true;
-      if (++redirects_ > kMaxRedirects) {
+      int& count = waitingForMatch ? matchRedirects_ : redirects_;
+      if (++count > kMaxRedirects) {
         Fail(EventType::ConnectFailed, "match server keeps redirecting");
         return;
       }
       const std::string host = m.text.empty() ? net_->hostName : m.text;
       const int redirects = redirects_;
+      const int matchRedirects = matchRedirects_;
       StartConnect(host, m.port);
-      redirects_ = redirects;
+      redirects_ = waitingForMatch ? 0 : redirects;  // the node we are sent to may spread us over its hosts
+      matchRedirects_ = matchRedirects;
       break;
     }
     case ServerType::RoomProgress: {
@@ -177,6 +182,7 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
     }
     case ServerType::RoomConnected: {
       matchAsked_ = false;
+      matchRedirects_ = 0;
       participants_ = m.participants;
       Event peers = MakeEvent(EventType::PeersConnected);
       for (const Participant& p : participants_) {
@@ -188,6 +194,7 @@ void MatchClient::HandlePacket(const uint8_t* data, std::size_t size) {
     }
     case ServerType::RoomFailed: {
       matchAsked_ = false;
+      matchRedirects_ = 0;
       Event e = MakeEvent(EventType::RoomConnectFailed);
       e.text = m.text;
       Push(std::move(e));

@@ -86,7 +86,8 @@ class MatchClient {
   ClientOptions options_;
   std::unique_ptr<Net> net_;
   State state_ = State::Idle;
-  int redirects_ = 0;
+  int redirects_ = 0;       // to another host, before the Welcome
+  int matchRedirects_ = 0;  // to another node, while waiting for a match
   bool matchWanted_ = false;
   bool matchAsked_ = false;  // a QuickMatch went to this connection and no room came yet
   bool announced_ = false;   // ServerConnected went to the game for this Connect()

@@ -309,6 +309,7 @@ void HostWorker::HandleHello(ENetPeer* peer, PeerState& state, const ClientMessa
   state.phase = Phase::Lobby;
   state.participantId = "p" + std::to_string(shared_.nextParticipant.fetch_add(1));
   state.displayName = m.displayName;
+  state.playerId = m.playerId;
   ServerMessage welcome;
   welcome.type = ServerType::Welcome;
   welcome.version = kProtocolVersion;
@@ -328,6 +329,7 @@ void HostWorker::HandleQuickMatch(ENetPeer* peer, PeerState& state, const Client
   mine.peer = RefOf(peer);
   mine.who = Participant{state.participantId, state.displayName};
   mine.queuedAtMs = now;
+  mine.playerId = state.playerId;
   const Pairing pairing = shared_.queue->PairOrEnqueue(mine);
   if (pairing.Elsewhere()) {
     // The oldest waiting player is on another node of the cluster: the room opens there.

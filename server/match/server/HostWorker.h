@@ -100,6 +100,7 @@ class HostWorker {
     uint32_t connectId = 0;
     std::string participantId;
     std::string displayName;
+    std::string playerId;  // as said in Hello: for logs and hints only
     uint64_t connectedAtMs = 0;
     uint64_t lastMessageMs = 0;
     uint64_t droppedAtMs = 0;

@@ -18,6 +18,9 @@ struct Ticket {
   uint64_t id = 0;  // increasing: a lower id queued earlier
   PeerRef peer;
   Participant who;
+  // The id the player gave in Hello. Only a hint, never trusted: a cluster uses it to
+  // know a player it sent to another node when it asks again there.
+  std::string playerId;
   uint64_t queuedAtMs = 0;
 };
 

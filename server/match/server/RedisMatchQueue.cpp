@@ -13,19 +13,36 @@ namespace {
 constexpr const char* kQueueKey = "dm:match:queue";
 constexpr const char* kSequenceKey = "dm:match:sequence";
 constexpr const char* kTicketPrefix = "dm:match:ticket:";
+constexpr const char* kHoldPrefix = "dm:match:hold:";
 // How long one Redis call may take before the node treats Redis as gone.
 constexpr int kRedisTimeoutMs = 2000;
 
+// How long a ticket is held for a newcomer sent to its node; unclaimed, it goes back into
+// the queue (the newcomer's client may have died on the way).
+constexpr int kHoldMs = 5000;
+
 // KEYS: queue, sequence. ARGV: this node, the newcomer's member, ticket TTL (ms), ticket
-// key prefix. Returns {"pair", member} for a ticket of this node (taken from the queue),
-// {"elsewhere", node} when the oldest waits on another node (left in the queue), or
-// {"queued"}. Tickets whose node let them lapse are swept out on the way; each pass of the
-// loop removes one, so it ends.
+// key prefix, the newcomer's own player id (may be empty), hold key prefix, hold time (ms).
+// Returns {"pair", member} for a ticket of this node (taken from the queue), {"elsewhere",
+// node} when the oldest waits on another node, or {"queued"}.
+//
+// A newcomer sent elsewhere takes the oldest ticket out of the queue and holds it under
+// its own player id, so it finds that opponent when it asks again over there instead of
+// chasing whoever is oldest by then. The id is the player's word and nobody checks it:
+// posing as another player gets only the opponent that player would have met, and the
+// real one is paired as usual. Tickets whose node let them lapse are swept out on the way.
 constexpr const char* kPairScript = R"lua(
-while true do
-  local oldest = redis.call('ZRANGE', KEYS[1], 0, 0)
-  if #oldest == 0 then break end
-  local member = oldest[1]
+if ARGV[5] ~= '' then
+  local held = redis.call('GET', ARGV[6] .. 'player:' .. ARGV[5])
+  if held then
+    redis.call('DEL', ARGV[6] .. 'player:' .. ARGV[5], ARGV[6] .. 'ticket:' .. held)
+    if redis.call('GET', ARGV[4] .. held) == ARGV[1] then
+      redis.call('DEL', ARGV[4] .. held)
+      return {'pair', held}
+    end
+  end
+end
+for _, member in ipairs(redis.call('ZRANGE', KEYS[1], 0, 63)) do
   local node = redis.call('GET', ARGV[4] .. member)
   if not node then
     redis.call('ZREM', KEYS[1], member)
@@ -34,6 +51,11 @@ while true do
     redis.call('DEL', ARGV[4] .. member)
     return {'pair', member}
   else
+    if ARGV[5] ~= '' then
+      redis.call('ZREM', KEYS[1], member)
+      redis.call('SET', ARGV[6] .. 'player:' .. ARGV[5], member, 'PX', ARGV[7])
+      redis.call('SET', ARGV[6] .. 'ticket:' .. member, ARGV[5], 'PX', ARGV[7])
+    end
     return {'elsewhere', node}
   end
 end
@@ -41,6 +63,17 @@ local sequence = redis.call('INCR', KEYS[2])
 redis.call('ZADD', KEYS[1], sequence, ARGV[2])
 redis.call('SET', ARGV[4] .. ARGV[2], ARGV[1], 'PX', ARGV[3])
 return {'queued'}
+)lua";
+
+// KEYS: the ticket's key, queue, the ticket's hold key. ARGV: TTL (ms), member. Keeps a
+// waiting ticket alive, and puts it back at the head of the queue when a hold on it
+// lapsed unclaimed.
+constexpr const char* kRefreshScript = R"lua(
+if redis.call('PEXPIRE', KEYS[1], ARGV[1]) == 0 then return 0 end
+if not redis.call('ZSCORE', KEYS[2], ARGV[2]) and redis.call('EXISTS', KEYS[3]) == 0 then
+  redis.call('ZADD', KEYS[2], 0, ARGV[2])
+end
+return 1
 )lua";
 
 struct ReplyFree {
@@ -152,8 +185,9 @@ Pairing RedisMatchQueue::PairOrEnqueue(const Ticket& newcomer) {
       mine_.emplace(newcomer.id, newcomer);  // the local expiry still answers the player
       return pairing;
     }
-    Reply reply = Command(redis_, "EVAL %s 2 %s %s %s %s %s %s", kPairScript, kQueueKey, kSequenceKey, node_.c_str(),
-                          member.c_str(), ttl.c_str(), kTicketPrefix);
+    Reply reply = Command(redis_, "EVAL %s 2 %s %s %s %s %s %s %s %s %d", kPairScript, kQueueKey, kSequenceKey,
+                          node_.c_str(), member.c_str(), ttl.c_str(), kTicketPrefix, newcomer.playerId.c_str(),
+                          kHoldPrefix, kHoldMs);
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 1 ||
         reply->element[0]->type != REDIS_REPLY_STRING) {
       Log(std::string("redis pairing failed: ") + (reply && reply->type == REDIS_REPLY_ERROR ? reply->str : "no answer"));
@@ -231,7 +265,9 @@ void RedisMatchQueue::RefreshLoop() {
     std::lock_guard lock(mutex_);
     if (mine_.empty() || !EnsureConnected()) continue;
     for (const auto& [id, ticket] : mine_) {
-      redisAppendCommand(redis_, "PEXPIRE %s%s %d", kTicketPrefix, Member(id).c_str(), options_.ticketTtlMs);
+      const std::string member = Member(id);
+      redisAppendCommand(redis_, "EVAL %s 3 %s%s %s %sticket:%s %d %s", kRefreshScript, kTicketPrefix, member.c_str(), kQueueKey,
+                         kHoldPrefix, member.c_str(), options_.ticketTtlMs, member.c_str());
     }
     for (std::size_t i = 0; i < mine_.size(); ++i) {
       void* reply = nullptr;

@@ -1,6 +1,7 @@
 // Match nodes sharing one queue in a real Redis: players on different nodes pair across
 // nodes and relay, a stopped node ends only its own rooms, a dead node's tickets lapse, and
 // a crowd asking at once on every node ends up in one room each.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
 #include <netinet/in.h>
@@ -46,6 +47,9 @@ class RedisProcess {
     const std::string port = std::to_string(port_);
     pid_ = fork();
     if (pid_ == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
       execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--save", "",
              "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
       _exit(127);
@@ -156,6 +160,32 @@ TEST_F(MatchClusterTest, ADeadNodesTicketsLapseAndNobodyIsSentThere) {
     return c.Count(EventType::RoomConnected) == 1 && d.Count(EventType::RoomConnected) == 1;
   }));
   EXPECT_EQ(nodes_[2].GetStats().rooms, 1u);
+}
+
+TEST_F(MatchClusterTest, ATicketHeldForANewcomerWhoNeverArrivesGoesBackIntoTheQueue) {
+  Player a(PortOf(0), "Ana");
+  a.client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomSetupProgress) == 1; }));
+  // As another node leaves it when it sends a newcomer on whose client then dies.
+  redisContext* r = redisConnect("127.0.0.1", redis_.Port());
+  ASSERT_TRUE(r != nullptr && r->err == 0);
+  auto* oldest = static_cast<redisReply*>(redisCommand(r, "ZRANGE dm:match:queue 0 0"));
+  ASSERT_TRUE(oldest != nullptr && oldest->type == REDIS_REPLY_ARRAY && oldest->elements == 1);
+  const std::string member = oldest->element[0]->str;
+  freeReplyObject(oldest);
+  freeReplyObject(redisCommand(r, "ZREM dm:match:queue %s", member.c_str()));
+  freeReplyObject(redisCommand(r, "SET dm:match:hold:ticket:%s gone PX 200", member.c_str()));
+  redisFree(r);
+  EXPECT_EQ(nodes_[1].GetStats().waiting, 0u);
+
+  PumpUntil({&a}, [] { return false; }, 700);  // the hold lapses, the node refreshes
+  EXPECT_EQ(nodes_[1].GetStats().waiting, 1u);
+  Player b(PortOf(1), "Ben");
+  b.client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return a.Count(EventType::RoomConnected) == 1 && b.Count(EventType::RoomConnected) == 1;
+  }));
+  EXPECT_EQ(nodes_[0].GetStats().rooms, 1u);
 }
 
 TEST_F(MatchClusterTest, ACrowdAskingOnEveryNodeAtOnceEndsInOneRoomEach) {
