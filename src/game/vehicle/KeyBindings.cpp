@@ -16,19 +16,19 @@ struct ActionInfo {
 };
 
 constexpr ActionInfo kActions[kDriveActionCount] = {
-    {"accelerate", "X", "A", "accelerator pedal"},
-    {"brake", "Z", "B", "brake pedal"},
-    {"steerLeft", "LeftArrow", "", "turn the wheel left"},
-    {"steerRight", "RightArrow", "", "turn the wheel right"},
+    {"accelerate", "X", "A", "the accelerator pedal"},
+    {"brake", "Z", "B", "the brake pedal"},
+    {"steerLeft", "LeftArrow", "", "steering left"},
+    {"steerRight", "RightArrow", "", "steering right"},
     {"gearDrive", "Alpha1,D", "", "gear D"},
     {"gearNeutral", "Alpha2,N", "", "gear N"},
     {"gearReverse", "Alpha3,R", "", "gear R"},
     {"gearPark", "Alpha4,P", "", "gear P"},
-    {"gearUp", "PageUp", "RightShoulder,DpadUp", "one gear up (towards P)"},
-    {"gearDown", "PageDown", "LeftShoulder,DpadDown", "one gear down (towards D)"},
-    {"horn", "H", "Y", "horn"},
-    {"camera", "C", "X", "next camera"},
-    {"back", "Escape", "", "back, pause"},
+    {"gearUp", "PageUp", "RightShoulder,DpadUp", "shifting one gear up (towards P)"},
+    {"gearDown", "PageDown", "LeftShoulder,DpadDown", "shifting one gear down (towards D)"},
+    {"horn", "H", "Y", "the horn"},
+    {"camera", "C", "X", "changing the camera"},
+    {"back", "Escape", "", "going back or pausing"},
 };
 
 constexpr std::string_view kPadNames[kGamepadButtonCount] = {
