@@ -22,7 +22,12 @@ class SupportKit {
   // The device's language tag ("ko-KR", "zh-hans-CN", "en-US"). On desktop it comes from
   // the "language" setting when set, else from the locale (LC_ALL, LC_MESSAGES, LANG).
   static std::string GetLanguageTag();
-  static void SetLanguageOverride(std::string tag);
+  // The "language" setting: a code the game knows ("de", "pt-BR", "zh-hant", "zh_TW" ...) is
+  // used; an unknown one is logged with the accepted codes and the locale's language is used.
+  // Returns false for an unknown code.
+  static bool SetLanguageOverride(std::string tag);
+  // The codes the "language" setting accepts, as the warning lists them.
+  static const char* AcceptedLanguageCodes();
   // Turns a POSIX locale ("zh_CN.UTF-8", "pt_BR", "C") into such a tag.
   static std::string TagFromLocale(const std::string& locale);
 
@@ -61,17 +66,29 @@ class SupportKit {
   // Reward codes: asks the services server ("servicesServer" setting) what this install has
   // been granted; `reply` gets the granted gold as decimal text (0 or less: failure), or
   // nothing when no answer came in time. Without a server the answer is "0" at once.
+  //
+  // Payment is acknowledged so no gold is lost between server and save: the request
+  // carries an id kept in the preferences until the answer has reached `reply` (which
+  // credits and saves the gold); a request that got no answer, or whose game stopped
+  // before crediting, asks again with the same id and the server pays the same grant
+  // again. Once credited the id is confirmed to the server, which makes the payment
+  // final; a confirmation still owed is sent before the next request.
   using RewardReply = std::function<void(const std::optional<std::string>& reply)>;
   static constexpr float kRewardTimeoutSeconds = 5.0f;
+  static constexpr const char* kRewardRequestKey = "rewardRequestId";    // asked, not yet credited
+  static constexpr const char* kRewardConfirmKey = "rewardConfirmId";    // credited, not yet confirmed
   static void RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
                                 RewardReply reply);
   static std::string CatalogueNumber();
   // The request's address for a server ("http://host:port"), or "" when it has none.
   static std::string RewardUrl(const std::string& server, const std::string& catalogueNumber,
-                               const std::string& uuid);
+                               const std::string& uuid, const std::string& requestId);
+  static std::string RewardConfirmUrl(const std::string& server, const std::string& uuid,
+                                      const std::string& requestId);
 
  private:
   static void OpenPage(const std::string& what, const std::string& url);
+  static void AskForReward(const std::string& catalogueNumber, const std::string& uuid, RewardReply reply);
 
   static inline std::string override_;
   static inline std::string moreGamesPackage_;
