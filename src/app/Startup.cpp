@@ -33,13 +33,6 @@
 
 namespace dm::app {
 
-EngineSetup EngineSetup::AllSystems() {
-  EngineSetup setup;
-  setup.input = setup.platform = setup.pointerEvents = setup.physics = true;
-  setup.tweens = setup.audio = setup.drawing = true;
-  return setup;
-}
-
 void NameProduct() { Application::SetProduct(game::GameApplication::product()); }
 
 void SetUpEngine(Runtime& runtime, const EngineSetup& setup) {
@@ -56,13 +49,13 @@ void SetUpEngine(Runtime& runtime, const EngineSetup& setup) {
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterAudioComponents();
-  if (setup.input) InputSystem::Get();
-  if (setup.platform) PlatformSystem::Get();
-  if (setup.pointerEvents) EventSystem::Get();
-  if (setup.physics) PhysicsWorld::Get();
-  if (setup.tweens) TweenSystem::Get();
-  if (setup.audio) AudioSystem::Get();
-  if (setup.drawing) {
+  if (setup.Has(kInput)) InputSystem::Get();
+  if (setup.Has(kPlatform)) PlatformSystem::Get();
+  if (setup.Has(kPointerEvents)) EventSystem::Get();
+  if (setup.Has(kPhysics)) PhysicsWorld::Get();
+  if (setup.Has(kTweens)) TweenSystem::Get();
+  if (setup.Has(kAudio)) AudioSystem::Get();
+  if (setup.Has(kDrawing)) {
     RenderSystem::Get();
     UIRenderSystem::Get();
   }

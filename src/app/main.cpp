@@ -105,9 +105,7 @@ int main(int argc, char** argv) {
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
 
   dm::Runtime runtime;
-  dm::app::EngineSetup setup = dm::app::EngineSetup::AllSystems();
-  setup.resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR};
-  dm::app::SetUp(runtime, setup);
+  dm::app::SetUp(runtime, {dm::app::kAllSystems, {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
   dm::app::PrepareGame();
   dm::game::ScriptRunner* scriptRunner = nullptr;
   if (!options.script.empty()) {

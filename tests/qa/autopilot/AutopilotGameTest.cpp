@@ -34,7 +34,7 @@ class AutopilotGameTest : public testing::GameTest {
     Random::Seed(0x5EED5EEDull);
     Screen::Reset();
     Input::Reset();
-    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
+    app::SetUp(rt_, {app::kInput | app::kPointerEvents | app::kPhysics | app::kTweens | app::kAudio});
     MainManager::Instance()->GetUserInfo().carIndex = 0;
     Time::SetTimeScale(1.0f);
   }
