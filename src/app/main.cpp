@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/RenderBench.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!dm::app::ReadAppOptions(parsed, options, problem)) return BadUsage(problem);
 
+  // A benchmark plays on a fresh record of its own, so every run starts the same and the
+  // player's camera and progress stay as they were.
+  std::string benchDataDir;
+  if (options.benchRender && options.dataDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "draymarch-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return BadUsage("--bench-render: cannot make a temporary data folder");
+    benchDataDir = options.dataDir = pattern;
+  }
   // The data folder and the log first, so everything after is on record.
   if (!options.dataDir.empty()) dm::DataFolder::SetOverride(options.dataDir);
   if (dm::DataFolder::Ensure()) dm::StartLogFile(dm::DataFolder::Path());
@@ -77,6 +86,8 @@ int main(int argc, char** argv) {
     const size_t eq = pair.find('=');
     if (!settings.SetFromText(pair.substr(0, eq), pair.substr(eq + 1), problem)) return BadUsage(problem);
   }
+  // A benchmark times frames as fast as they come.
+  dm::Application::SetTargetFrameRate(options.benchRender ? 0 : settings.GetInt("frameRateCap"));
 
   // A script is parsed whole before the game starts, so a typo fails at once.
   std::vector<dm::game::ScriptLine> scriptLines;
@@ -120,6 +131,10 @@ int main(int argc, char** argv) {
   }
 
   dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill) : nullptr;
+  constexpr int kDefaultBenchFrames = 600;
+  dm::app::RenderBench* bench =
+      options.benchRender ? runtime.AddSystem<dm::app::RenderBench>(options.frames > 0 ? options.frames : kDefaultBenchFrames)
+                          : nullptr;
 
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {
@@ -138,6 +153,17 @@ int main(int argc, char** argv) {
         dm::Log::Info("Screenshot saved to " + path);
       }
     });
+  }
+  if (bench != nullptr) {
+    loop.SetAfterFrame([bench](const dm::FrameTimings& timings) { bench->OnFrame(timings); });
+    const int benchCode = loop.Run();
+    std::error_code ignored;
+    if (!benchDataDir.empty()) std::filesystem::remove_all(benchDataDir, ignored);
+    std::fputs(bench->Report(options.startMode == 0 ? "stage " + std::to_string(options.startNumber)
+                                                    : "game " + std::to_string(options.startNumber))
+                   .c_str(),
+               stdout);
+    return benchCode != 0 ? benchCode : (bench->complete() ? 0 : 1);
   }
   const int loopCode = loop.Run(options.frames);
   if (autopilot != nullptr && loopCode == 0) {

@@ -37,6 +37,7 @@ class SdlWindowBackend : public AppBackend {
   void Present() override;
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
+  double lastSwapSeconds() const override { return lastSwapSeconds_; }
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
@@ -61,6 +62,7 @@ class SdlWindowBackend : public AppBackend {
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   bool vsyncOn_ = false;
+  double lastSwapSeconds_ = 0.0;
   bool closeRequested_ = false;
   std::uint64_t frameStart_ = 0;
   std::uint64_t nextFrameDue_ = 0;
