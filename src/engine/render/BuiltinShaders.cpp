@@ -110,13 +110,14 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// A triangle that covers the screen; each pixel looks up the sky in its view direction.
+// A triangle that covers the screen at the far plane (depth 1, so a depth test of less or
+// equal keeps it behind everything drawn); each pixel looks up the sky in its view direction.
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -68,6 +68,8 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
 
 void Camera::OnEnable() {
+  // A mirror shown again must not show the picture from when it was last on.
+  hasDrawnTarget_ = false;
   if (!registered_) {
     Registry().push_back(this);
     registered_ = true;
@@ -200,6 +202,8 @@ void Camera::Fields(FieldVisitor& v) {
   v.Field("nearClipPlane", nearClipPlane);
   v.Field("farClipPlane", farClipPlane);
   v.Field("depth", depth);
+  v.Field("renderInterval", renderInterval);
+  if (renderInterval < 1) renderInterval = 1;
   v.Field("orthographic", orthographic);
   v.Field("orthographicSize", orthographicSize);
   glm::vec4 viewport(rect.x, rect.y, rect.width, rect.height);

@@ -257,8 +257,17 @@ void ForwardRenderer::RenderFrame() {
     if (aTarget != bTarget) return aTarget;
     return a->depth < b->depth;
   });
+  ++frameIndex_;
   int index = 0;
+  int targetIndex = 0;
   for (Camera* camera : cameras) {
+    if (camera->targetTexture() != nullptr) {
+      // Cameras that skip frames take turns, so their cost spreads evenly over the frames.
+      const int interval = std::max(1, camera->renderInterval);
+      const bool due = (frameIndex_ + static_cast<std::uint64_t>(targetIndex++)) % static_cast<std::uint64_t>(interval) == 0;
+      if (!due && camera->hasDrawnTarget()) continue;
+      camera->MarkTargetDrawn();
+    }
     RenderCamera(*camera, index++);
   }
   RestoreState();
@@ -310,8 +319,8 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
       break;
     }
     case CameraClearFlags::Skybox:
+      // The sky is drawn after the opaque scene, only where nothing covers it.
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera);
       break;
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -381,6 +390,11 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   DrawItems(opaque, camera, cameraIndex, false);
+  if (camera.clearFlags == CameraClearFlags::Skybox) {
+    glEnable(GL_SCISSOR_TEST);  // a camera with a part-screen rect keeps its sky inside it
+    DrawSky(camera);
+    glDisable(GL_SCISSOR_TEST);
+  }
   DrawItems(transparent, camera, cameraIndex, true);
   stats_.drawCalls += particles_.Draw(camera, kMainTextureUnit);
 }
@@ -395,7 +409,9 @@ void ForwardRenderer::DrawSky(const Camera& camera) {
     right = t->right() * (halfHeight * camera.aspect());
     up = t->up() * halfHeight;
   }
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane with the depth test: only pixels the opaque scene left empty are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
