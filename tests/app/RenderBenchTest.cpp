@@ -63,11 +63,12 @@ TEST(RenderBench, TimesTheOrbitAndTheCockpitViewInTheWindow) {
                                "  frame  median ", "  logic  median ", "  render median ", "  swap   median "}) {
     EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
   }
-  // The cockpit view draws the three mirror cameras as well as the main one.
+  // The cockpit view draws the three mirror cameras (each every second frame) as well as the
+  // main one.
   const size_t cockpit = run.output.find("cockpit: 20 frames, ");
   ASSERT_NE(cockpit, std::string::npos);
   const double cameraCount = std::atof(run.output.substr(run.output.find('(', cockpit) + 1).c_str());
-  EXPECT_GE(cameraCount, 3.5) << run.output;
+  EXPECT_GE(cameraCount, 2.4) << run.output;
 }
 
 }  // namespace

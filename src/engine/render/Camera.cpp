@@ -181,10 +181,10 @@ void Camera::Fields(FieldVisitor& v) {
   std::int32_t mask = static_cast<std::int32_t>(cullingMask);
   v.Field("cullingMask", mask);
   cullingMask = static_cast<std::uint32_t>(mask);
+  // Prefabs may name the layers instead of giving the bits (only read, never written).
+  std::vector<std::string> layers;
+  v.Field("cullingLayers", layers);
   if (v.IsReading()) {
-    // Prefabs may name the layers instead of giving the bits.
-    std::vector<std::string> layers;
-    v.Field("cullingLayers", layers);
     if (!layers.empty()) {
       std::uint32_t named = 0;
       for (const std::string& layerName : layers) {
