@@ -142,3 +142,16 @@ bool Canvas::WritePng(const std::string& path) const {
 }
 
 }  // namespace hudgen
+
+namespace hudgen {
+
+bool Canvas::ClearInside(int x0, int y0, int x1, int y1) const {
+  for (int y = std::max(0, y0); y < std::min(height_, y1); ++y) {
+    for (int x = std::max(0, x0); x < std::min(width_, x1); ++x) {
+      if (pixels_[static_cast<size_t>(y) * width_ + x].a > 0.0f) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace hudgen

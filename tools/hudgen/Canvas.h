@@ -51,6 +51,9 @@ class Canvas {
   // A soft dark shadow of the shape, moved by (dx, dy) and blurred over `softness` pixels.
   void Shadow(const Sdf& shape, float dx, float dy, float softness, float alpha);
   bool WritePng(const std::string& path) const;
+  // Whether every pixel of the rectangle (x, y from the top left, inclusive-exclusive) is
+  // fully transparent.
+  bool ClearInside(int x0, int y0, int x1, int y1) const;
 
  private:
   void Blend(int x, int y, const Rgba& c, float coverage);

@@ -4,6 +4,7 @@
 // their size on the 1280 x 720 canvas so they stay sharp on larger windows.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "HudSprites.h"
@@ -23,6 +24,15 @@ int main(int argc, char** argv) {
     if (!canvas.WritePng(file)) {
       std::fprintf(stderr, "dm_hudgen: cannot write %s\n", file.c_str());
       ++failures;
+    }
+    const std::array<int, 4>& b = recipe.border;  // left, bottom, right, top
+    if (recipe.hollow && !canvas.ClearInside(b[0], b[3], canvas.width() - b[2], canvas.height() - b[1])) {
+      std::fprintf(stderr, "dm_hudgen: %s draws inside its hollow centre; widen its border\n", recipe.name.c_str());
+      ++failures;
+    }
+    const std::string sprite = (folder / (recipe.name + ".sprite")).string();
+    if (b[0] != 0 || b[1] != 0 || b[2] != 0 || b[3] != 0) {
+      std::ofstream(sprite) << "{\"border\": [" << b[0] << ", " << b[1] << ", " << b[2] << ", " << b[3] << "]}\n";
     }
   }
   return failures == 0 ? 0 : 1;

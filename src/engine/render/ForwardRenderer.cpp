@@ -81,6 +81,7 @@ struct ForwardRenderer::DrawItem {
   std::uint32_t start = 0;
   std::uint32_t count = 0;
   Material* material = nullptr;
+  SurfaceProgram* program = nullptr;
   const glm::mat4* model = nullptr;
   const glm::mat4* normalMatrix = nullptr;
   bool receiveShadows = true;
@@ -123,11 +124,13 @@ bool ForwardRenderer::EnsureResources() {
     return p;
   };
   lit_ = makeSurface("Lit", {"LIT"});
+  // Most of the scene is vertex-coloured with no picture: the same light without the lookup.
+  litUntextured_ = makeSurface("LitUntextured", {"LIT", "UNTEXTURED"});
   unlit_ = makeSurface("Unlit", {"UNLIT"});
   transparent_ = makeSurface("Transparent", {"LIT", "TRANSPARENT"});
   shadowShader_ = Shader::Create("ShadowCaster", shaders::kShadowVertex, shaders::kShadowFragment);
   skyShader_ = Shader::Create("Sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  if (!lit_->shader || !unlit_->shader || !transparent_->shader || !shadowShader_ || !skyShader_ ||
+  if (!lit_->shader || !litUntextured_->shader || !unlit_->shader || !transparent_->shader || !shadowShader_ || !skyShader_ ||
       !particles_.EnsureResources()) {
     Log::Error("Renderer: built-in shaders failed to build; nothing will be drawn");
     resourcesFailed_ = true;
@@ -139,13 +142,13 @@ bool ForwardRenderer::EnsureResources() {
   return true;
 }
 
-ForwardRenderer::SurfaceProgram& ForwardRenderer::ProgramFor(ShaderKind kind) {
-  switch (kind) {
+ForwardRenderer::SurfaceProgram& ForwardRenderer::ProgramFor(const Material& material) {
+  switch (material.shader()) {
     case ShaderKind::Unlit: return *unlit_;
     case ShaderKind::Transparent: return *transparent_;
     case ShaderKind::Lit: break;
   }
-  return *lit_;
+  return material.mainTexture() != nullptr ? *lit_ : *litUntextured_;
 }
 
 void ForwardRenderer::CollectRenderers() {
@@ -244,7 +247,7 @@ void ForwardRenderer::RenderShadows() {
 void ForwardRenderer::RenderFrame() {
   stats_ = RenderStats{0, 0, 0, 0, 0, 0, false, stats_.batchRebuilds};
   if (!GraphicsDevice::IsAvailable() || !EnsureResources()) return;
-  for (auto* p : {lit_.get(), unlit_.get(), transparent_.get()}) p->appliedForCamera = -1;
+  for (auto* p : {lit_.get(), litUntextured_.get(), unlit_.get(), transparent_.get()}) p->appliedForCamera = -1;
 
   CollectRenderers();
   RenderShadows();
@@ -340,6 +343,7 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
   std::vector<DrawItem> transparent;
   auto classify = [&](DrawItem item) {
     item.queue = item.material->renderQueue();
+    item.program = &ProgramFor(*item.material);
     if (item.queue >= kTransparentQueueStart || item.material->isTransparent()) {
       transparent.push_back(item);
     } else {
@@ -460,7 +464,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
   } else {
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+      if (a.program != b.program) return a.program < b.program;
       if (a.material != b.material) return a.material < b.material;
       return a.gpu < b.gpu;
     });
@@ -482,7 +486,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   for (const DrawItem& item : items) {
-    SurfaceProgram& program = ProgramFor(item.material->shader());
+    SurfaceProgram& program = *item.program;
     if (&program != current) {
       current = &program;
       program.shader->Use();

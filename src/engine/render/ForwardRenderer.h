@@ -61,11 +61,12 @@ class ForwardRenderer {
   void RenderCamera(Camera& camera, int cameraIndex);
   void DrawSky(const Camera& camera);
   void DrawItems(std::vector<DrawItem>& items, const Camera& camera, int cameraIndex, bool transparent);
-  SurfaceProgram& ProgramFor(ShaderKind kind);
+  SurfaceProgram& ProgramFor(const Material& material);
   void ApplyFrameUniforms(SurfaceProgram& program, const Camera& camera, int cameraIndex);
   void RestoreState();
 
   std::unique_ptr<SurfaceProgram> lit_;
+  std::unique_ptr<SurfaceProgram> litUntextured_;
   std::unique_ptr<SurfaceProgram> unlit_;
   std::unique_ptr<SurfaceProgram> transparent_;
   std::unique_ptr<Shader> shadowShader_;
