@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -15,34 +16,18 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/HiddenGlWindow.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UIRenderSystem.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/platform/GdprManager.h"
 #include "game/platform/GdprScene.h"
 #include "game/platform/houseads/HouseAdView.h"
+#include "PictureShots.h"
 
 namespace {
 
 using dm::game::houseads::HouseAdTiming;
 using dm::game::houseads::HouseAdView;
-
-void Run(dm::Runtime& rt, float seconds) {
-  for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) rt.Tick(1.0f / 30.0f);
-}
-
-bool Save(const std::string& path) {
-  const bool ok = dm::RenderSystem::Get()->SaveScreenshot(path);
-  std::printf("%s %s\n", ok ? "saved" : "could not save", path.c_str());
-  return ok;
-}
+using dm::shots::RunFor;
+using dm::shots::SaveShot;
 
 }  // namespace
 
@@ -58,9 +43,7 @@ int main(int argc, char** argv) {
   {
     dm::Runtime rt;
     dm::Screen::SetSize(1280, 720);
-    dm::TweenSystem::Get();
-    dm::RenderSystem::Get();
-    dm::UIRenderSystem::Get();
+    dm::app::SetUp(rt, {.tweens = true, .drawing = true, .resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
     // The empty scene the ads cover: a camera over nothing, in the game's evening blue.
     dm::GameObject* cameraObject = dm::GameObject::Create("MainCamera");
     dm::Camera* camera = cameraObject->AddComponent<dm::Camera>();
@@ -69,20 +52,20 @@ int main(int argc, char** argv) {
 
     HouseAdTiming timing;
     HouseAdView* inter = HouseAdView::Create(HouseAdView::Kind::Interstitial, timing);
-    Run(rt, 1.0f);
-    ok &= Save(out + "/houseads_interstitial_countdown.png");
-    Run(rt, 2.5f);
-    ok &= Save(out + "/houseads_interstitial.png");
+    RunFor(rt, 1.0f);
+    ok &= SaveShot(out + "/houseads_interstitial_countdown.png");
+    RunFor(rt, 2.5f);
+    ok &= SaveShot(out + "/houseads_interstitial.png");
     inter->Close();
     rt.Tick(1.0f / 30.0f);
 
     HouseAdView::Create(HouseAdView::Kind::Rewarded, timing);
-    Run(rt, 2.0f);
-    ok &= Save(out + "/houseads_rewarded_drive.png");
-    Run(rt, 2.2f);
-    ok &= Save(out + "/houseads_rewarded_parked.png");
-    Run(rt, 2.3f);
-    ok &= Save(out + "/houseads_rewarded_end.png");
+    RunFor(rt, 2.0f);
+    ok &= SaveShot(out + "/houseads_rewarded_drive.png");
+    RunFor(rt, 2.2f);
+    ok &= SaveShot(out + "/houseads_rewarded_parked.png");
+    RunFor(rt, 2.3f);
+    ok &= SaveShot(out + "/houseads_rewarded_end.png");
     rt.Tick(1.0f / 30.0f);
     for (dm::GameObject* go = dm::GameObject::Find("HouseAdFullScreen"); go != nullptr;
          go = dm::GameObject::Find("HouseAdFullScreen")) {
@@ -91,8 +74,8 @@ int main(int argc, char** argv) {
     // The popups' medium rectangle (top left) and a standard banner at the bottom.
     HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::MediumRectangle(), dm::AdPosition::TopLeft);
     HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::Banner(), dm::AdPosition::Bottom);
-    Run(rt, 0.2f);
-    ok &= Save(out + "/houseads_banners.png");
+    RunFor(rt, 0.2f);
+    ok &= SaveShot(out + "/houseads_banners.png");
 
     for (dm::GameObject* go = dm::GameObject::Find("HouseAdBanner"); go != nullptr;
          go = dm::GameObject::Find("HouseAdBanner")) {
@@ -100,21 +83,12 @@ int main(int argc, char** argv) {
     }
 
     // The consent scene while an IP check decides about a device without a country.
-    dm::Resources::AddRoot(DM_ASSETS_DIR);
-    dm::Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
-    dm::RegisterResourceComponents();
-    dm::RegisterPhysicsComponents();
-    dm::RegisterRenderComponents();
-    dm::RegisterUIComponents();
-    dm::RegisterAudioComponents();
-    dm::game::RegisterGameComponents();
-    dm::InstallSceneBuilder(rt);
     dm::game::GdprManager* gdpr = dm::game::GdprManager::Instance();
     gdpr->isNoCountryCode = true;
     gdpr->isGdprIpChecking = true;  // held by hand: no consent server is asked
     rt.LoadScene(dm::game::GdprScene::GetScenePath());
-    Run(rt, 0.4f);
-    ok &= Save(out + "/consent_waiting.png");
+    RunFor(rt, 0.4f);
+    ok &= SaveShot(out + "/consent_waiting.png");
     gdpr->isGdprIpChecking = false;
     dm::Screen::Reset();
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Product.h"
+
 namespace dm {
 
 class Application {
@@ -26,7 +28,9 @@ class Application {
 
   // "Linux" on the desktop build.
   static std::string platform();
-  static const std::string& productName();
+  // The game's names, given once at start-up before the data folder is first used.
+  static const Product& product();
+  static void SetProduct(Product product);
   static const std::string& version();
   static void SetVersion(const std::string& version);
 
@@ -43,6 +47,8 @@ class Application {
   static std::string systemLanguage();
   // Its region as an upper-case ISO 3166 code ("KR"); empty when the locale names none.
   static std::string systemCountry();
+  // The system's name for the player: the login name ($USER); empty when unknown.
+  static std::string userName();
 
   static std::string LanguageOfLocale(std::string_view locale);
   static std::string CountryOfLocale(std::string_view locale);

@@ -4,21 +4,18 @@
 
 #include <memory>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/ResourceComponents.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/match/GPGSManager.h"
 #include "game/platform/playservices/AchievementsPopup.h"
 #include "game/platform/playservices/LeaderboardsPopup.h"
 #include "game/progress/MainManager.h"
 #include "game/support/GameTestFixture.h"
 #include "game/ui/UIManager.h"
-#include "engine/platform/LocalPlayServices.h"
+#include "engine/platform/desktop/LocalPlayServices.h"
 
 namespace dm::game {
 namespace {
@@ -30,10 +27,7 @@ class PlayServicesScreensTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterResourceComponents();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    TweenSystem::Get();
+    app::SetUp(rt_, {.tweens = true});
     PlayServicesClient::SetCurrent(std::make_unique<LocalPlayServices>(DataPath("/playservices.json")));
     main_ = MainManager::Instance();  // starts play services: the silent sign-in fails
     gpgs_ = GPGSManager::Instance();

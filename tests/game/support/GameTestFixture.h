@@ -1,12 +1,15 @@
 #pragma once
-// A fresh runtime and an empty data folder per test, with the game's assets reachable.
+// A fresh runtime and an empty data folder per test, with the game's name given to the runtime
+// and its assets reachable.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
@@ -20,6 +23,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetQuiet(true);
+    app::NameProduct();
     namespace fs = std::filesystem;
     dataDir_ = fs::temp_directory_path() /
                ("dm_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
@@ -53,6 +57,18 @@ class GameTest : public ::testing::Test {
     std::ofstream(DataPath(rel), std::ios::binary) << text;
   }
   bool DataExists(const std::string& rel) const { return std::filesystem::exists(DataPath(rel)); }
+  // The contents of every broken copy of the file `rel` that was set aside ("<file>.corrupt-...").
+  std::vector<std::string> SetAsideCopies(const std::string& rel) const {
+    const std::filesystem::path file = DataPath(rel);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        copies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    return copies;
+  }
 
   std::filesystem::path dataDir_;
   Runtime rt_;

@@ -1,0 +1,82 @@
+#pragma once
+// The desktop window: SDL2 with a GL 3.3 core context (or GLES 3.0 on request), mouse,
+// multi-touch, keyboard and game controllers fed to Input, window size fed to Screen and
+// GraphicsDevice. F11 or Alt+Enter toggles full screen. Frames are paced by vsync, or by
+// sleeping to the target frame rate where vsync is unavailable (Xvfb).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/input/Gamepad.h"
+#include "engine/input/Pointer.h"
+#include "engine/platform/AppBackend.h"
+
+struct SDL_Window;
+struct _SDL_GameController;
+union SDL_Event;
+
+namespace dm {
+
+struct WindowConfig {
+  std::string title;  // empty: the product's name
+  int width = 1280;
+  int height = 720;
+  bool gles = false;        // ask for GLES 3.0 instead of GL 3.3 core
+  bool fullScreen = false;
+  bool vsync = true;
+};
+
+class SdlWindowBackend : public AppBackend {
+ public:
+  explicit SdlWindowBackend(WindowConfig config = {});
+  ~SdlWindowBackend() override;
+
+  bool Open() override;
+  bool PollEvents() override;
+  float FrameSeconds() override;
+  void Present() override;
+  void Close() override;
+  bool hasWindow() const override { return window_ != nullptr; }
+  double lastSwapSeconds() const override { return lastSwapSeconds_; }
+
+  // The message printed when no window can be opened.
+  static std::string NoDisplayHelp(const std::string& reason);
+
+ private:
+  bool CreateWindowAndContext(bool gles);
+  void HandleEvent(const SDL_Event& event);
+  void HandleKey(const SDL_Event& event);
+  void HandleFinger(const SDL_Event& event);
+  void HandleController(const SDL_Event& event);
+  void UpdateDrawableSize();
+  void SetFullScreen(bool on);
+  glm::vec2 MouseToPixels(int x, int y) const;
+  int PadSlotOf(std::int32_t instanceId) const;
+  void CountPresentedFrame();
+  void LogFrameRate() const;
+
+  WindowConfig config_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  bool videoStarted_ = false;
+  bool controllersStarted_ = false;
+  bool vsyncOn_ = false;
+  double lastSwapSeconds_ = 0.0;
+  bool closeRequested_ = false;
+  std::uint64_t frameStart_ = 0;
+  std::uint64_t nextFrameDue_ = 0;
+  // The frame rate logged at exit: frames shown after the first second (start-up and the
+  // first loads left out), timed with SDL ticks in milliseconds.
+  std::uint64_t openedMs_ = 0;
+  std::uint64_t countFromMs_ = 0;
+  std::uint64_t lastShownMs_ = 0;
+  int framesCounted_ = 0;
+  // The SDL finger in each touch slot (the slot is the pointer id), while used.
+  std::array<std::int64_t, kMaxTouches> fingers_{};
+  std::array<bool, kMaxTouches> fingerUsed_{};
+  std::array<_SDL_GameController*, kMaxGamepads> pads_{};
+  std::array<std::int32_t, kMaxGamepads> padIds_{};
+};
+
+}  // namespace dm
