@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     runtime.LoadScene(dm::game::SceneLoader::kIntro);
   }
 
-  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill) : nullptr;
+  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill, !options.headless) : nullptr;
   constexpr int kDefaultBenchFrames = 600;
   dm::app::RenderBench* bench =
       options.benchRender ? runtime.AddSystem<dm::app::RenderBench>(options.frames > 0 ? options.frames : kDefaultBenchFrames)
