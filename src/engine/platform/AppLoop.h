@@ -39,7 +39,6 @@ class AppLoop {
   // Called after the runtime drew a frame and before it is shown; `lastFrame` is true for
   // the final frame of the run (screenshots are taken there).
   void SetBeforePresent(std::function<void(bool lastFrame)> hook) { beforePresent_ = std::move(hook); }
-  void SetMaxFrames(int maxFrames) { maxFrames_ = maxFrames; }
   // Called after every frame has been shown, with where its time went.
   void SetAfterFrame(std::function<void(const FrameTimings&)> hook) { afterFrame_ = std::move(hook); }
 
