@@ -122,6 +122,14 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
   viewOptions.Set("stageNumber", stageNumber);
   _view = dynamic_cast<GameView*>(ui->Show(GameView::GetViewName(), viewOptions));
   ui->Show(kLoadingPopup);
+  // Making the views can take a slice by itself (their templates load the first time).
+  if (g_workClock() - sliceStart >= kWorkSliceSeconds / 2) {
+    ++_stats.frames;
+    endSlice();
+    co_await NextFrame();
+    if (!self) co_return;
+    sliceStart = g_workClock();
+  }
 
   GameObject* rootObject = GameObject::Find("GameRoot");
   if (rootObject == nullptr) {
@@ -218,8 +226,9 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
   }
 
   endSlice();
-  char work[64] = {};
-  std::snprintf(work, sizeof(work), ", %.1f ms of work", _stats.workSeconds * 1000.0);
+  char work[96] = {};
+  std::snprintf(work, sizeof(work), ", %.1f ms of work, at most %.1f ms in a frame", _stats.workSeconds * 1000.0,
+                _stats.longestSliceSeconds * 1000.0);
   Log::Info("Stage " + mapPath + " built: " + std::to_string(_stats.placed) + " entries in " +
             std::to_string(_stats.frames + 1) + " frames, " + std::to_string(_stats.decorations) + " decorations" +
             work);

@@ -48,16 +48,19 @@ class GameSceneSliceTest : public GameSceneTest {
 TEST_F(GameSceneSliceTest, EachFramePlacesWhatFitsInItsSliceOfWorkHoweverLongTheFrames) {
   WriteMap(GameMode::GM_STAGE, 1, GroundRow(60));
   StartBuild(GameMode::GM_STAGE, 1);
-  const int perSlice = Group("Plane")->childCount();
-  EXPECT_EQ(perSlice, static_cast<int>(std::ceil(GameScene::kWorkSliceSeconds / kStep)));
+  const int perSlice = static_cast<int>(std::ceil(GameScene::kWorkSliceSeconds / kStep));
+  // The first frame also makes the views: a read or so of its slice goes to them.
+  const int first = Group("Plane")->childCount();
+  EXPECT_GE(first, perSlice - 2);
+  EXPECT_LE(first, perSlice);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   rt_.Tick(1.0f / 60.0f);
-  EXPECT_EQ(Group("Plane")->childCount(), 2 * perSlice);
+  EXPECT_EQ(Group("Plane")->childCount(), first + perSlice);
   // Slow frames (a window drawing the stage behind the loading popup) take nothing from the
   // build: the slices stay the same.
   rt_.Tick(0.1f);
   rt_.Tick(0.1f);
-  EXPECT_EQ(Group("Plane")->childCount(), 4 * perSlice);
+  EXPECT_EQ(Group("Plane")->childCount(), first + 3 * perSlice);
   EXPECT_FALSE(scene_->buildStats().finished);
   EXPECT_EQ(scene_->buildStats().mostPerFrame, perSlice);
   EXPECT_NEAR(scene_->buildStats().longestSliceSeconds, GameScene::kWorkSliceSeconds, 2 * kStep);
