@@ -22,6 +22,7 @@
 #include "engine/platform/LogFile.h"
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/stage/GameScene.h"
 #include "game/ui/SceneLoader.h"
 #include "qa/autopilot/AutopilotRun.h"
 #include "qa/ScriptRunner.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
       options.benchRender ? runtime.AddSystem<dm::app::RenderBench>(options.frames > 0 ? options.frames : kDefaultBenchFrames)
                           : nullptr;
 
+  // In the window the stage build times its real work; headless runs keep the counted clock
+  // so they come out the same on every machine.
+  if (!options.headless) dm::game::GameScene::SetWorkClock(&dm::game::GameScene::SteadySeconds);
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {
     backend = std::make_unique<dm::HeadlessBackend>();

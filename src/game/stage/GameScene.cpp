@@ -27,11 +27,15 @@ constexpr const char* kGroupNames[] = {"Object", "Plane", "Player", "MissionObje
 constexpr const char* kLoadingPopup = "LoadingPopup";
 constexpr const char* kDecoFolder = "Prefabs/Ingame/Deco/";
 
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+// Without a window (tests, tools, the stage check) the build must come out the same on any
+// machine: each read of this clock stands for a fixed bit of work (exact in binary, so the
+// slices never drift), which makes a slice a fixed number of entries.
+double CountedSeconds() {
+  static double now = 0.0;
+  return now += 1.0 / 1024.0;
 }
 
-GameScene::WorkClock g_workClock = &SteadySeconds;
+GameScene::WorkClock g_workClock = &CountedSeconds;
 
 // The group of "GameRoot" named `name`, emptied at once, or a new empty one.
 Transform* PrepareGroup(Transform* root, const char* name) {
@@ -97,7 +101,11 @@ void GameScene::Awake() {
 
 GameView* GameScene::view() const { return _view.get(); }
 
-void GameScene::SetWorkClock(WorkClock clock) { g_workClock = clock != nullptr ? clock : &SteadySeconds; }
+double GameScene::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void GameScene::SetWorkClock(WorkClock clock) { g_workClock = clock != nullptr ? clock : &CountedSeconds; }
 
 Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
   // The routine runs on the scene loader; this scene may go away with a quick scene change.

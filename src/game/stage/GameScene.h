@@ -93,10 +93,13 @@ class GameScene : public Component {
   // timed, not the frame: in the window a frame also draws the scene behind the loading
   // popup, and counting that would hold the build to a few entries a frame.
   static constexpr double kWorkSliceSeconds = 0.008;
-  // The clock placement work is timed with, in seconds (tests give one of their own; null
-  // brings back the steady clock).
+  // The clock placement work is timed with, in seconds. By default each read counts as a
+  // fixed bit of work, so a build takes the same frames on every machine (tests, tools, the
+  // stage check); the game in a window times the real work with SteadySeconds. Null brings
+  // back the default.
   using WorkClock = double (*)();
   static void SetWorkClock(WorkClock clock);
+  static double SteadySeconds();
 
   // Clears "UIRoot" (this object) when the scene starts.
   void Awake() override;

@@ -75,9 +75,21 @@ TEST_F(GameSceneSliceTest, TheWorkOfTheWholeBuildIsCounted) {
   EXPECT_LE(scene_->buildStats().workSeconds, 45 * kStep);
 }
 
-TEST_F(GameSceneTest, ThreeHundredEntriesFinishInFewFramesAndHandOver) {
+TEST_F(GameSceneTest, WithoutAWindowABuildTakesTheSameFramesEveryTime) {
+  WriteMap(GameMode::GM_STAGE, 2, GroundRow(120));
+  const int first = Build(GameMode::GM_STAGE, 2);
+  for (Transform* group : GameObject::Find("GameRoot")->transform()->children()) {
+    while (group->childCount() > 0) DestroyImmediate(group->GetChild(0)->gameObject());
+  }
+  EXPECT_EQ(Build(GameMode::GM_STAGE, 2), first);
+  EXPECT_GT(first, 3) << "placing is still spread over frames";
+}
+
+TEST_F(GameSceneTest, ThreeHundredEntriesFinishInFewFramesOfRealWorkAndHandOver) {
   WriteMap(GameMode::GM_STAGE, 2, GroundRow(300));
+  GameScene::SetWorkClock(&GameScene::SteadySeconds);  // as in the window
   const int frames = Build(GameMode::GM_STAGE, 2, 0.1f);
+  GameScene::SetWorkClock(nullptr);
   EXPECT_TRUE(scene_->buildStats().finished);
   EXPECT_EQ(Group("Plane")->childCount(), 300);
   // Every frame but the first and the hand-over does a full slice of real work.
