@@ -49,6 +49,9 @@ class AutopilotGameTest : public testing::GameTest {
     AutopilotOptions options;
     options.skill = skill;
     options.planOnWorker = planOnWorker;
+    // Frames here take no wall time: while a plan is searched on the worker, game time runs
+    // on at 0.02 s a frame, as much as the machine's speed makes it.
+    if (planOnWorker) options.timeLimitSeconds = 3600.0f;
     const auto begin = std::chrono::steady_clock::now();
     AutopilotReport report = RunAutopilot(rt_, options);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
