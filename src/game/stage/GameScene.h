@@ -82,6 +82,9 @@ DecoPlan PlanGroundDecoration(std::vector<GroundCell> ground, const std::functio
 void ChainArrows(Transform* missionGroup);
 // The challenge map plays one mission: removes missions at random until one is left.
 void KeepOneMission(Transform* missionGroup);
+// True when the chained group holds a mission other than a run of arrows: only such a
+// mission ends the stage (a run of arrows leads to the mission after it).
+bool HasPlayableMission(const Transform* missionGroup);
 
 class GameScene : public Component {
   DM_COMPONENT(GameScene)
@@ -116,7 +119,8 @@ class GameScene : public Component {
     double workSeconds = 0.0;  // placement work in all, from the map read to the hand-over
     double longestSliceSeconds = 0.0;  // the most placement work done in one frame
     int decorations = 0;       // objects placed under "Deco"
-    bool finished = false;     // SetChild2 was called
+    bool finished = false;     // the build ended: the stage was handed over or refused
+    bool refused = false;      // the map gave no mission to play; back to the lobby
   };
   const BuildStats& buildStats() const { return _stats; }
 
