@@ -89,9 +89,10 @@ void PrepareGame() {
   game::MainManager::Instance();
 }
 
-game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent) {
+game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent, bool windowed) {
   game::AutopilotOptions options;
   options.skill = static_cast<float>(skillPercent) / 100.0f;
+  options.planOnWorker = windowed;
   // A numbered stage has no clock of its own; the long ones take a couple of minutes.
   options.timeLimitSeconds = 300.0f;
   return runtime.AddSystem<game::AutopilotRun>(options);

@@ -57,7 +57,8 @@ void SetUp(Runtime& runtime, const EngineSetup& setup);
 // from the settings, the desktop host behind the bridge and the saved records read.
 void PrepareGame();
 // Lets the autopilot play the game that is being started (skill 0 to 100); the returned hook
-// knows the result and the exit code once the runtime has been asked to quit.
-game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent);
+// knows the result and the exit code once the runtime has been asked to quit. In a window
+// it plans on a worker thread, so frames keep coming while it searches.
+game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent, bool windowed);
 
 }  // namespace dm::app

@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/RenderBench.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/LogFile.h"
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/stage/GameScene.h"
 #include "game/ui/SceneLoader.h"
 #include "game/vehicle/KeyBindings.h"
 #include "qa/autopilot/AutopilotRun.h"
@@ -58,6 +60,14 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!dm::app::ReadAppOptions(parsed, options, problem)) return BadUsage(problem);
 
+  // A benchmark plays on a fresh record of its own, so every run starts the same and the
+  // player's camera and progress stay as they were.
+  std::string benchDataDir;
+  if (options.benchRender && options.dataDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "draymarch-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return BadUsage("--bench-render: cannot make a temporary data folder");
+    benchDataDir = options.dataDir = pattern;
+  }
   // The game's name, then the data folder named after it and the log, so everything after
   // is on record.
   dm::app::NameProduct();
@@ -85,6 +95,8 @@ int main(int argc, char** argv) {
     }
     dm::Log::Warning("Key bindings refused, using the defaults: " + problem);
   }
+  // A benchmark times frames as fast as they come.
+  dm::Application::SetTargetFrameRate(options.benchRender ? 0 : settings.GetInt("frameRateCap"));
 
   // A script is parsed whole before the game starts, so a typo fails at once.
   std::vector<dm::game::ScriptLine> scriptLines;
@@ -124,8 +136,15 @@ int main(int argc, char** argv) {
     runtime.LoadScene(dm::game::SceneLoader::kIntro);
   }
 
-  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill) : nullptr;
+  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill, !options.headless) : nullptr;
+  constexpr int kDefaultBenchFrames = 600;
+  dm::app::RenderBench* bench =
+      options.benchRender ? runtime.AddSystem<dm::app::RenderBench>(options.frames > 0 ? options.frames : kDefaultBenchFrames)
+                          : nullptr;
 
+  // In the window the stage build times its real work; headless runs keep the counted clock
+  // so they come out the same on every machine.
+  if (!options.headless) dm::game::GameScene::SetWorkClock(&dm::game::GameScene::SteadySeconds);
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {
     backend = std::make_unique<dm::HeadlessBackend>();
@@ -145,6 +164,17 @@ int main(int argc, char** argv) {
         dm::Log::Info("Screenshot saved to " + path);
       }
     });
+  }
+  if (bench != nullptr) {
+    loop.SetAfterFrame([bench](const dm::FrameTimings& timings) { bench->OnFrame(timings); });
+    const int benchCode = loop.Run();
+    std::error_code ignored;
+    if (!benchDataDir.empty()) std::filesystem::remove_all(benchDataDir, ignored);
+    std::fputs(bench->Report(options.startMode == 0 ? "stage " + std::to_string(options.startNumber)
+                                                    : "game " + std::to_string(options.startNumber))
+                   .c_str(),
+               stdout);
+    return benchCode != 0 ? benchCode : (bench->complete() ? 0 : 1);
   }
   const int loopCode = loop.Run(options.frames);
   if (autopilot != nullptr && loopCode == 0) {

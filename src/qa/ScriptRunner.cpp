@@ -457,6 +457,7 @@ bool ScriptRunner::Step(const ScriptLine& line, float dt) {
         if (Autopilot* stale = ScriptAutopilot()) Destroy(stale->gameObject());
         AutopilotOptions options;
         options.timeLimitSeconds = line.seconds;
+        options.planOnWorker = windowed_;
         GameObject::Create(kScriptAutopilotObject)->AddComponent<Autopilot>()->SetOptions(options);
         phase_ = 1;
         return false;
