@@ -100,7 +100,7 @@ TEST_P(OnlineServiceTest, ValuesAreCheckedBeforeStorage) {
       {"POST", "/save?count=2", "not json", 400},
       {"POST", "/save?count=2", std::string(40, '[') + std::string(40, ']'), 400},
       {"POST", "/save?count=2", "{\"pad\":\"" + std::string(70 * 1024, 'x') + "\"}", 413},
-      {"POST", "/leaderboard?board=STAR&score=5", "", 400},
+      {"POST", "/leaderboard?board=st%20ar&score=5", "", 400},
       {"POST", "/leaderboard?board=star&score=-5", "", 400},
       {"POST", "/achievement?id=a%27b&steps=1", "", 400},
       {"GET", "/leaderboard?board=star&top=0", "", 400},

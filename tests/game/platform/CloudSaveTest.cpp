@@ -10,6 +10,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/CloudSave.h"
+#include "game/platform/OnlineReports.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/support/GameTestFixture.h"
@@ -131,6 +132,47 @@ TEST_F(CloudSaveTest, NothingIsSentWithoutAServerAndAWrongCodeChangesNothing) {
   for (int i = 0; i < 200; ++i) rt_.Tick(0.02f);
   EXPECT_EQ(CloudSave::Instance()->uploadsSent(), 0);
   EXPECT_FALSE(CloudSave::Instance()->HasAccount());
+}
+
+TEST_F(CloudSaveTest, ScoresReportedOfflineArriveLaterAndTheBoardShowsEveryone) {
+  auto me = store_->CreateAccount("Me", 1);
+  ASSERT_TRUE(me);
+  Preferences::SetString(CloudSave::kTokenKey, me->token);
+  for (const auto& [name, score] : {std::pair{"Bo", 300}, {"Cy", 90}}) {
+    store_->SubmitScore(store_->CreateAccount(name, 1)->accountId, "leaderboard_stage_star_rank", score, 1);
+  }
+  std::string error;
+  const std::string online = Settings::Get().GetString("servicesServer");
+  ASSERT_TRUE(Settings::Get().SetFromText("servicesServer", "127.0.0.1:1", error));  // nobody there: offline
+  OnlineReports* reports = OnlineReports::Instance();
+  reports->ReportScore("leaderboard_stage_star_rank", 150);
+  reports->ReportScore("leaderboard_stage_star_rank", 120);
+  reports->ReportSteps("achievement_400__stage_clear", 40);
+  for (int i = 0; i < 500 && reports->busy(); ++i) {
+    rt_.Tick(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(reports->waiting(), 2u) << "kept, the highest per id";
+
+  ASSERT_TRUE(Settings::Get().SetFromText("servicesServer", online, error));
+  reports->SendWaiting();
+  std::optional<OnlineBoard> board;
+  for (int i = 0; i < 2000 && reports->busy(); ++i) {
+    rt_.Tick(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(reports->waiting(), 0u);
+  EXPECT_EQ(store_->Achievements(me->accountId).at(0).second, 40);
+  reports->FetchBoard("leaderboard_stage_star_rank", 10, [&](const std::optional<OnlineBoard>& b) { board = b; });
+  for (int i = 0; i < 2000 && !board; ++i) {
+    rt_.Tick(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(board);
+  ASSERT_EQ(board->top.size(), 3u);
+  EXPECT_EQ(board->top[0], (std::pair<std::string, std::int64_t>{"Bo", 300}));
+  EXPECT_EQ(board->top[1], (std::pair<std::string, std::int64_t>{"Me", 150}));
+  EXPECT_EQ(board->rank, 2);
 }
 
 }  // namespace
