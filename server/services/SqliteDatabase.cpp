@@ -81,7 +81,11 @@ std::unique_ptr<SqlDatabase> OpenSqliteDatabase(const std::string& path, std::st
   }
   sqlite3_busy_timeout(db, 2000);
   auto database = std::make_unique<SqliteDatabase>(db);
-  if (!database->RunScript("PRAGMA journal_mode = WAL; PRAGMA foreign_keys = ON;", error)) return nullptr;
+  // WAL with NORMAL sync: a commit is safe from a crash of the server, and a power cut can
+  // only lose the last commits, never corrupt the file.
+  if (!database->RunScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;", error)) {
+    return nullptr;
+  }
   return database;
 }
 
