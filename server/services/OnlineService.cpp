@@ -82,7 +82,7 @@ bool OnlineService::IsDisplayName(const std::string& text) {
 
 bool OnlineService::IsBoardOrAchievement(const std::string& text) {
   return !text.empty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
   });
 }
 

@@ -35,25 +35,29 @@ bool CloudSave::HasAccount() const { return IsToken(Preferences::GetString(kToke
 
 std::string CloudSave::Header() const { return "Bearer " + Preferences::GetString(kTokenKey); }
 
-void CloudSave::WithAccount(std::function<void(bool ok)> then) {
+void CloudSave::EnsureAccount(std::function<void(bool ok)> then) {
   if (HasAccount()) {
     then(true);
     return;
   }
+  waiters_.push_back(std::move(then));
+  if (waiters_.size() > 1) return;  // the account is on its way
   const std::string url = SupportKit::ServicesServerBase() + "/account?name=" +
                           SupportKit::UrlEncode(GameApplication::DefaultPlayerName());
-  Http::PostAsync(url, "", "text/plain", kTimeoutSeconds, [then = std::move(then)](const HttpResponse& response) {
+  Http::PostAsync(url, "", "text/plain", kTimeoutSeconds, [this](const HttpResponse& response) {
     const std::string token = response.ok ? Field(response.body, "token") : "";
-    if (!IsToken(token)) {
+    const bool ok = IsToken(token);
+    if (!ok) {
       Log::Warning("CloudSave: no account on the services server yet: " +
                    (response.ok ? std::string("the answer has no token") : response.error));
-      then(false);
-      return;
+    } else {
+      Preferences::SetString(kTokenKey, token);
+      Preferences::Save();
+      Log::Info("CloudSave: this install has an account on the services server");
     }
-    Preferences::SetString(kTokenKey, token);
-    Preferences::Save();
-    Log::Info("CloudSave: this install has an account on the services server");
-    then(true);
+    std::vector<std::function<void(bool ok)>> waiting;
+    waiting.swap(waiters_);
+    for (auto& w : waiting) w(ok);
   });
 }
 
@@ -72,7 +76,7 @@ void CloudSave::Update() {
 void CloudSave::Upload() {
   pending_ = false;
   uploading_ = true;
-  WithAccount([this](bool ok) {
+  EnsureAccount([this](bool ok) {
     if (!ok) {
       uploading_ = false;
       pending_ = true;  // try again after the next quiet spell
@@ -125,7 +129,7 @@ void CloudSave::RequestLinkCode(CodeReply reply) {
     return;
   }
   askingCode_ = true;
-  WithAccount([this, reply = std::move(reply)](bool ok) {
+  EnsureAccount([this, reply = std::move(reply)](bool ok) {
     if (!ok) {
       askingCode_ = false;
       reply(std::nullopt);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/MonoSingleton.h"
 
@@ -37,15 +38,17 @@ class CloudSave : public MonoSingleton<CloudSave> {
   using DoneReply = std::function<void(bool ok)>;
   void RedeemLinkCode(const std::string& code, DoneReply reply);
 
+  // Runs `then` once the install has an account, making one on first contact (several
+  // callers at once share the one request); `then(false)` when the server cannot be reached.
+  void EnsureAccount(std::function<void(bool ok)> then);
+
   bool uploading() const { return uploading_; }
-  bool busy() const { return uploading_ || pending_ || joining_ || fetching_ || askingCode_; }
+  bool busy() const { return uploading_ || pending_ || joining_ || fetching_ || askingCode_ || !waiters_.empty(); }
   int uploadsSent() const { return uploadsSent_; }
 
   void Update() override;
 
  private:
-  // Runs `then` once the install has an account (makes one on first contact).
-  void WithAccount(std::function<void(bool ok)> then);
   void Upload();
   std::string Header() const;
 
@@ -56,6 +59,7 @@ class CloudSave : public MonoSingleton<CloudSave> {
   bool fetching_ = false;
   bool askingCode_ = false;
   int uploadsSent_ = 0;
+  std::vector<std::function<void(bool ok)>> waiters_;  // for the account being made
 };
 
 }  // namespace dm::game

@@ -29,13 +29,32 @@ void KeepHighest(std::map<std::string, std::int64_t>& waiting, const std::string
 void OnlineReports::ReportScore(const std::string& board, std::int64_t score) {
   if (!CloudSave::Configured() || board.empty() || score < 0) return;
   KeepHighest(scores_, board, score);
-  if (Online()) Send(true, board, scores_[board]);
+  if (Online()) {
+    Send(true, board, scores_[board]);
+  } else {
+    SendOnceJoined();
+  }
 }
 
 void OnlineReports::ReportSteps(const std::string& achievement, std::int64_t steps) {
   if (!CloudSave::Configured() || achievement.empty() || steps <= 0) return;
   KeepHighest(steps_, achievement, steps);
-  if (Online()) Send(false, achievement, steps_[achievement]);
+  if (Online()) {
+    Send(false, achievement, steps_[achievement]);
+  } else {
+    SendOnceJoined();
+  }
+}
+
+void OnlineReports::SendOnceJoined() {
+  if (joining_) return;
+  joining_ = true;
+  ++inFlight_;
+  CloudSave::Instance()->EnsureAccount([this](bool ok) {
+    --inFlight_;
+    joining_ = false;
+    if (ok) SendWaiting();
+  });
 }
 
 void OnlineReports::Send(bool score, const std::string& id, std::int64_t value) {
@@ -75,8 +94,18 @@ void OnlineReports::Update() {
 }
 
 void OnlineReports::FetchBoard(const std::string& board, int top, BoardReply reply) {
-  if (!Online()) {
+  if (!CloudSave::Configured()) {
     reply(std::nullopt);
+    return;
+  }
+  if (!CloudSave::Instance()->HasAccount()) {
+    CloudSave::Instance()->EnsureAccount([this, board, top, reply = std::move(reply)](bool ok) {
+      if (!ok) {
+        reply(std::nullopt);
+      } else {
+        FetchBoard(board, top, reply);
+      }
+    });
     return;
   }
   ++inFlight_;

@@ -1,7 +1,7 @@
 #pragma once
 // Leaderboard scores and achievement steps for the player's account on the services server,
-// beside the play-services client's own reports. Only with a "servicesServer" set and an
-// account (CloudSave makes one). A report that does not arrive (offline) is kept, the
+// beside the play-services client's own reports. Only with a "servicesServer" set; the first
+// report makes the install an account (CloudSave). A report that does not arrive (offline) is kept, the
 // highest value per id, and sent again once the server answers: the server keeps the best
 // of each, so sending again never lowers anything.
 #include <cstdint>
@@ -28,7 +28,8 @@ class OnlineReports : public MonoSingleton<OnlineReports> {
 
   void ReportScore(const std::string& board, std::int64_t score);
   void ReportSteps(const std::string& achievement, std::int64_t steps);
-  // The global top of a board and the player's rank; nullopt offline or without an account.
+  // The global top of a board and the player's rank (an account is made on first contact);
+  // nullopt offline.
   using BoardReply = std::function<void(const std::optional<OnlineBoard>& board)>;
   void FetchBoard(const std::string& board, int top, BoardReply reply);
 
@@ -41,11 +42,14 @@ class OnlineReports : public MonoSingleton<OnlineReports> {
 
  private:
   void Send(bool score, const std::string& id, std::int64_t value);
+  // Without an account yet: make one, then send what waits.
+  void SendOnceJoined();
 
   std::map<std::string, std::int64_t> scores_;  // waiting for an answer or a retry
   std::map<std::string, std::int64_t> steps_;
   float sinceRetry_ = 0.0f;
   int inFlight_ = 0;
+  bool joining_ = false;
 };
 
 }  // namespace dm::game

@@ -41,9 +41,9 @@ void LeaderboardsPopup::ShowGlobal(GameObject* item, const std::string& boardId)
   OnlineReports::Instance()->FetchBoard(boardId, 1, [card](const std::optional<OnlineBoard>& global) {
     GameObject* live = card.get();
     if (live == nullptr || !global) return;
-    if (Text* rank = TextIn(live, "lblRank")) {
-      rank->text = global->rank ? Say(words::kYourRankOnline) + std::to_string(*global->rank) + Say(words::kRankSuffix)
-                                : Say(words::kNoScore);
+    // Without a global rank yet (the score is still on its way) the local line stays.
+    if (Text* rank = TextIn(live, "lblRank"); rank != nullptr && global->rank) {
+      rank->text = Say(words::kYourRankOnline) + std::to_string(*global->rank) + Say(words::kRankSuffix);
     }
     if (Text* when = TextIn(live, "lblWhen"); when != nullptr && !global->top.empty()) {
       when->text = Say(words::kWorldTop) + global->top[0].first + "  " + FormatScore(global->top[0].second);
