@@ -1,6 +1,7 @@
 #include "services/OnlineService.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,10 @@ double SteadySeconds() {
 
 // A whole number in [0, max]; nullopt for anything else (signs, spaces, overflow).
 std::optional<std::int64_t> Count(const std::string& text, std::int64_t max) {
-  if (text.empty() || text.size() > 16 || !std::all_of(text.begin(), text.end(), ::isdigit)) return std::nullopt;
+  if (text.empty() || text.size() > 16 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
   const long long v = std::strtoll(text.c_str(), nullptr, 10);
   if (v > max) return std::nullopt;
   return v;

@@ -95,6 +95,7 @@ TEST_P(OnlineServiceTest, ValuesAreCheckedBeforeStorage) {
       {"POST", "/account/name?name=%C3", "", 400},              // a torn character is not
       {"POST", "/save?count=-1", "{}", 400},
       {"POST", "/save?count=1x", "{}", 400},
+      {"POST", "/save?count=%C3%A9", "{}", 400},
       {"POST", "/save?count=99999999999999999999", "{}", 400},
       {"POST", "/save?count=2", "[1]", 400},
       {"POST", "/save?count=2", "not json", 400},
