@@ -28,6 +28,7 @@
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
+#include "game/ui/EdgePin.h"
 #include "qa/autopilot/AutopilotRun.h"
 
 namespace dm::app {
@@ -87,6 +88,7 @@ void PrepareGame() {
   game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
+  game::SetSafeAreaInset(settings.GetFloat("safeAreaInset"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   InstallDesktopHost();
   // The intro scene is the first to touch the progress owner; until it exists the
