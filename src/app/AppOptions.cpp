@@ -7,6 +7,7 @@
 #include "game/platform/SupportKit.h"
 #include "game/stage/GameTypes.h"
 #include "game/stage/MetaInfo.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::app {
 
@@ -147,6 +148,7 @@ void DeclareSettings(Settings& settings) {
        "of the 1280 x 720 layout"},
   };
   for (const SettingSpec& key : keys) settings.Declare(key);
+  game::KeyBindings::DeclareSettings(settings);
   game::SupportKit::DeclareSettings(settings);
   game::AdmobManager::DeclareSettings(settings);
   game::GPGSManager::DeclareSettings(settings);

@@ -22,6 +22,7 @@
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/ui/SceneLoader.h"
+#include "game/vehicle/KeyBindings.h"
 #include "qa/autopilot/AutopilotRun.h"
 #include "qa/ScriptRunner.h"
 
@@ -75,6 +76,14 @@ int main(int argc, char** argv) {
   for (const std::string& pair : options.settingOverrides) {
     const size_t eq = pair.find('=');
     if (!settings.SetFromText(pair.substr(0, eq), pair.substr(eq + 1), problem)) return BadUsage(problem);
+  }
+  // A binding refused on the command line stops the run; one in the settings file is logged
+  // and the defaults drive.
+  if (!dm::game::KeyBindings::Current().Load(settings, problem)) {
+    for (const std::string& pair : options.settingOverrides) {
+      if (pair.rfind("key.", 0) == 0 || pair.rfind("pad.", 0) == 0) return BadUsage(problem);
+    }
+    dm::Log::Warning("Key bindings refused, using the defaults: " + problem);
   }
 
   // A script is parsed whole before the game starts, so a typo fails at once.

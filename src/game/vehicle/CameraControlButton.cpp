@@ -16,6 +16,7 @@
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/VehicleLookup.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -143,11 +144,12 @@ void CameraControlButton::OnPointerUp(const PointerEventData* data) {
 
 void CameraControlButton::Update() {
   if (Time::timeScale() == 0.0f) return;
-  bool cycle = Input::GetKeyDown(Key::C);
+  const KeyBindings& keys = KeyBindings::Current();
+  bool cycle = keys.Pressed(DriveAction::Camera);
   glm::vec2 stick(0.0f);
   for (int pad = 0; pad < kMaxGamepads; ++pad) {
     if (!Input::IsGamepadConnected(pad)) continue;
-    cycle = cycle || Input::GetGamepadButtonDown(pad, GamepadButton::X);
+    cycle = cycle || keys.PadPressed(pad, DriveAction::Camera);
     const glm::vec2 s(Input::GetGamepadAxis(pad, GamepadAxis::RightX), Input::GetGamepadAxis(pad, GamepadAxis::RightY));
     if (std::fabs(s.x) > kStickDeadZone || std::fabs(s.y) > kStickDeadZone) stick = s;
   }

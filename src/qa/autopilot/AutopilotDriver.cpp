@@ -20,6 +20,7 @@
 #include "game/ui/UIManager.h"
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -76,7 +77,7 @@ void AutopilotDriver::Frame() {
   if (_finished) return;
   // The back key is tapped over two frames: down, then up.
   if (_escapeDown) {
-    Input::InjectKey(Key::Escape, false);
+    Input::InjectKey(KeyBindings::Current().PrimaryKey(DriveAction::Back), false);
     _escapeDown = false;
     return;
   }
@@ -91,7 +92,7 @@ void AutopilotDriver::Frame() {
       // The camera preview closes with the back key; a tutorial runs out by itself.
       _waitSeconds += Time::unscaledDeltaTime();
       if (UIManager::Instance()->IsTopView("CameraMovePopup") && _waitSeconds > 0.1f) {
-        Input::InjectKey(Key::Escape, true);
+        Input::InjectKey(KeyBindings::Current().PrimaryKey(DriveAction::Back), true);
         _escapeDown = true;
       }
       if (_waitSeconds > kStartTimeout) Stop("the game never started");
