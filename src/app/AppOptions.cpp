@@ -108,6 +108,7 @@ void DeclareSettings(Settings& settings) {
       {"servicesServer", SettingType::Text, "", "services server URL (reward codes, analytics); empty: none"},
       {"consentServer", SettingType::Text, "", "consent server URL (host and port of the EU check)"},
       {"adsOff", SettingType::Bool, "false", "show no ads"},
+      {"hideRaceButton", SettingType::Bool, "false", "hide the lobby's two-player race button"},
       {"playerName", SettingType::Text, "", "display name of the local play-services profile; empty: the login name"},
       {"debugFrame", SettingType::Bool, "false", "frame-rate overlay"},
       {"debugRecord", SettingType::Bool, "false", "record-debug mode (makes the built-in ghost records)"},

@@ -24,6 +24,7 @@
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
+#include "game/ui/screens/lobby/MainView.h"
 
 namespace dm::app {
 
@@ -55,6 +56,7 @@ void PrepareGame(Runtime& runtime) {
   game::MetaInfo::debugRecord = settings.GetBool("debugRecord");
   game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
+  game::MainView::raceButtonShown = !settings.GetBool("hideRaceButton");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   game::InstallDesktopHost();

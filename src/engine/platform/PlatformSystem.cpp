@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/HttpRequest.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 
 namespace dm {
 
@@ -52,6 +53,9 @@ void PlatformSystem::EarlyUpdate() {
   for (auto& [callback, response] : ready) {
     if (callback) callback(response);
   }
+
+  // The match client's news reaches its room listener here, on the game thread.
+  if (RealTimeMultiplayerClient* match = RealTimeMultiplayerClient::Current()) match->Service();
 }
 
 }  // namespace dm
