@@ -17,6 +17,9 @@
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UIRenderSystem.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/desktop/EnetMatchClient.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
+#include "app/LocalMatchServer.h"
 #include "game/GameComponents.h"
 #include "game/autopilot/AutopilotRun.h"
 #include "game/platform/HostSetup.h"
@@ -27,6 +30,13 @@
 #include "game/ui/screens/lobby/MainView.h"
 
 namespace dm::app {
+
+void InstallMatchClient(const std::string& server) {
+  EnetMatchClientConfig config;
+  config.server = server;
+  config.startLocalServer = StartLocalMatchServer;
+  RealTimeMultiplayerClient::SetCurrent(std::make_unique<EnetMatchClient>(std::move(config)));
+}
 
 void AddRuntimeSystems() {
   InputSystem::Get();
@@ -60,6 +70,7 @@ void PrepareGame(Runtime& runtime) {
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   game::InstallDesktopHost();
+  InstallMatchClient(settings.GetString("matchServer"));
   // The intro scene is the first to touch the progress owner; until it exists the
   // start-up does, so the saved records and the install identifier are read at once.
   game::MainManager::Instance();
