@@ -10,6 +10,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/LocalMatchServer.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/PlatformSystem.h"
 #include "engine/platform/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"
 #include "game/autopilot/AutopilotRun.h"
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
     });
   }
   const int loopCode = loop.Run(options.frames);
+  // Leave the match service politely (the opponent hears of it at once), then close the
+  // match server this game may have hosted.
+  dm::RealTimeMultiplayerClient::SetCurrent(nullptr);
+  dm::app::StopLocalMatchServer();
   if (autopilot != nullptr && loopCode == 0) {
     if (!autopilot->finished()) std::printf("autopilot: undecided (the run ended first)\n");
     return autopilot->exitCode();

@@ -235,6 +235,7 @@ void GPGSMultiManager::StartRace(int mapIndex) {
   const std::string text = std::to_string(static_cast<int>(RECVTYPE::GAME_MATCHSTART)) + "|" + _myNation + "|" +
                            _myName + "|" + _enemyNation + "|" + _enemyName + "|" + std::to_string(mapIndex);
   _threadType = THREAD_GAME_START;
+  LogLine("race on map " + std::to_string(mapIndex) + " against " + _enemyName);
   DismissWaitDialog();
   AdaptManager::Instance()->AdaptReceiveString(text);
 }

@@ -6,12 +6,16 @@
 //
 // Verbs: wait S, wait-view NAME S, press NAME [INDEX], press-label TEXT, drag NAME DX DY S,
 // key NAME, hold NAME S, expect-view NAME, expect-text NAME TEXT, expect-active NAME
-// true|false, screenshot FILE, autopilot S. Blank lines and lines starting with # are skipped.
+// true|false, screenshot FILE, autopilot S (until the game is decided), drive S (the autopilot
+// for S seconds, decided or not), wait-text NAME S TEXT (a label shows TEXT), wait-toast S TEXT
+// (a toast containing TEXT was shown since the last such line), wait-ghost-moves S (the race
+// ghost moves a bus length). Blank lines and lines starting with # are skipped.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/RuntimeSystem.h"
 #include "engine/input/Key.h"
@@ -24,7 +28,7 @@ namespace dm::game {
 
 enum class ScriptVerb {
   Wait, WaitView, Press, PressLabel, Drag, KeyTap, Hold,
-  ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot
+  ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot, Drive, WaitText, WaitToast, WaitGhostMoves
 };
 
 struct ScriptLine {
@@ -82,6 +86,8 @@ class ScriptRunner : public RuntimeSystem {
   bool Fail(const ScriptLine& line, const std::string& what);
   void Finish(int code);
   bool BeginPress(const ScriptLine& line, GameObject* widget);
+  bool StepAutopilot(const ScriptLine& line, bool untilDecided);
+  void NoteToasts();
 
   std::vector<ScriptLine> lines_;
   size_t current_ = 0;
@@ -98,6 +104,10 @@ class ScriptRunner : public RuntimeSystem {
   bool finished_ = false;
   int exitCode_ = 0;
   std::string failure_;
+  // Toasts seen since the last wait-toast line took one, and the one showing now.
+  std::vector<std::string> toastsSeen_;
+  std::string toastShowing_;
+  glm::vec3 ghostStart_{0.0f};
 };
 
 }  // namespace dm::game
