@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlayServicesClient.h"
 #include "match/client/MatchClient.h"
 
 namespace dm {
@@ -29,24 +28,26 @@ bool EnetMatchClient::ParseServer(const std::string& text, std::string& host, st
 }
 
 EnetMatchClient::EnetMatchClient(EnetMatchClientConfig config) : config_(std::move(config)) {
+  if (!config_.localPlayer) config_.localPlayer = [] { return PlayServicesClient::Current().LocalPlayer(); };
+  if (!config_.signedIn) config_.signedIn = [] { return PlayServicesClient::Current().IsAuthenticated(); };
   host_ = "127.0.0.1";
-  port_ = match::kDefaultPort;
+  port_ = config_.localPort;
   zeroSetUp_ = config_.server.empty();
   if (!zeroSetUp_ && !ParseServer(config_.server, host_, port_)) {
     Log::Warning("Match client: matchServer \"" + config_.server.substr(0, 80) +
                  "\" is not host:port; using this machine's match server");
     host_ = "127.0.0.1";
-    port_ = match::kDefaultPort;
+    port_ = config_.localPort;
     zeroSetUp_ = true;
   }
 }
 
 EnetMatchClient::~EnetMatchClient() = default;
 
-bool EnetMatchClient::IsSignedIn() const { return PlayServicesClient::Current().IsAuthenticated(); }
+bool EnetMatchClient::IsSignedIn() const { return config_.signedIn(); }
 
-std::string EnetMatchClient::LocalDisplayName() const { return PlayServicesClient::Current().LocalPlayer().displayName; }
-std::string EnetMatchClient::LocalPlayerId() const { return PlayServicesClient::Current().LocalPlayer().playerId; }
+std::string EnetMatchClient::LocalDisplayName() const { return config_.localPlayer().displayName; }
+std::string EnetMatchClient::LocalPlayerId() const { return config_.localPlayer().playerId; }
 
 void EnetMatchClient::Open(const std::string& host, std::uint16_t port, int timeoutMs) {
   match::ClientOptions options;
@@ -106,8 +107,8 @@ void EnetMatchClient::OnConnectFailed(const std::string& why) {
   if (zeroSetUp_ && !localServerTried_) {
     localServerTried_ = true;
     std::string error;
-    if (config_.startLocalServer && config_.startLocalServer(match::kDefaultPort, &error)) {
-      LogLine("started a match server in this game on port " + std::to_string(match::kDefaultPort));
+    if (config_.startLocalServer && config_.startLocalServer(port_, &error)) {
+      LogLine("started a match server in this game on port " + std::to_string(port_));
     } else {
       // Another copy of the game may have won the port a moment ago: try it once more.
       LogLine("no match server of our own (" + (error.empty() ? std::string("none built in") : error) + ")");

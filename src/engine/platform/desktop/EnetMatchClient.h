@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/PlayServicesClient.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
+#include "match/protocol/MatchProtocol.h"
 
 namespace dm::match {
 class MatchClient;
@@ -29,6 +31,11 @@ struct EnetMatchClientConfig {
   std::string server;
   // Starts a match server in this process on `port`; false (and why) when it cannot.
   std::function<bool(std::uint16_t port, std::string* error)> startLocalServer;
+  // Who plays and whether they are signed in; empty: the play-services profile.
+  std::function<PlayerProfile()> localPlayer;
+  std::function<bool()> signedIn;
+  // The port of this machine's server when none is configured.
+  std::uint16_t localPort = match::kDefaultPort;
   // How long the first try on this machine waits for an answer before starting a server.
   int probeTimeoutMs = 600;
   int connectTimeoutMs = 1500;
