@@ -4,9 +4,9 @@
 // route (an arrow, a coin and the bay). Counters: search expansions and path length.
 #include <benchmark/benchmark.h>
 
-#include "game/autopilot/HybridAStar.h"
-#include "game/autopilot/OccupancyGrid.h"
-#include "game/autopilot/RoutePlanner.h"
+#include "qa/autopilot/HybridAStar.h"
+#include "qa/autopilot/OccupancyGrid.h"
+#include "qa/autopilot/RoutePlanner.h"
 
 namespace {
 

@@ -1,13 +1,17 @@
-# dm_module(NAME DIR [DEPS ...]): a static library of every .cpp in src/DIR.
-# Each runtime facility and each game subsystem is its own module, so a module
-# builds and tests on its own.
-function(dm_module name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+# dm_module(NAME DIRS [DEPS ...]): a static library of every .cpp under src/DIR for each
+# DIR of the list DIRS (an interface library while they hold headers only). Each runtime
+# facility is its own module, built and tested with only the modules it names.
+function(dm_module name dirs)
+  set(sources "")
+  foreach(dir ${dirs})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)
   else()
-    add_library(${name} INTERFACE)  # headers only, so far
+    add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
   target_include_directories(${name} ${scope} "${CMAKE_SOURCE_DIR}/src")

@@ -21,8 +21,8 @@
 #include "engine/services/RealTimeMultiplayerClient.h"
 #include "app/LocalMatchServer.h"
 #include "game/GameComponents.h"
-#include "game/autopilot/AutopilotRun.h"
-#include "game/platform/HostSetup.h"
+#include "qa/autopilot/AutopilotRun.h"
+#include "app/HostSetup.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
@@ -69,7 +69,7 @@ void PrepareGame(Runtime& runtime) {
   game::MainView::raceButtonShown = !settings.GetBool("hideRaceButton");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
-  game::InstallDesktopHost();
+  InstallDesktopHost();
   InstallMatchClient(settings.GetString("matchServer"));
   // The intro scene is the first to touch the progress owner; until it exists the
   // start-up does, so the saved records and the install identifier are read at once.

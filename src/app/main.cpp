@@ -22,13 +22,13 @@
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/LogFile.h"
 #include "engine/platform/PlatformSystem.h"
-#include "engine/platform/SdlWindowBackend.h"
+#include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
 #include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"
-#include "game/autopilot/AutopilotRun.h"
-#include "game/ui/ScriptRunner.h"
+#include "qa/autopilot/AutopilotRun.h"
+#include "qa/ScriptRunner.h"
 
 namespace {
 

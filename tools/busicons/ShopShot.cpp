@@ -31,20 +31,10 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/shop/GaragePopup.h"
 #include "game/ui/screens/shop/ShopPopup.h"
+#include "PictureShots.h"
 
-namespace {
-
-void Run(dm::Runtime& rt, float seconds) {
-  for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) rt.Tick(1.0f / 30.0f);
-}
-
-bool Save(const std::string& path) {
-  const bool ok = dm::RenderSystem::Get()->SaveScreenshot(path);
-  std::printf("%s %s\n", ok ? "saved" : "could not save", path.c_str());
-  return ok;
-}
-
-}  // namespace
+using dm::shots::RunFor;
+using dm::shots::SaveShot;
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -87,23 +77,23 @@ int main(int argc, char** argv) {
     main->AddGold(1800 - main->GetUserGold());
     auto* ui = dm::game::UIManager::Instance();
     auto* shop = ui->Show<dm::game::ShopPopup>();
-    Run(rt, 0.5f);
-    ok &= Save(out + "/shop.png");
+    RunFor(rt, 0.5f);
+    ok &= SaveShot(out + "/shop.png");
     if (shop != nullptr) shop->OnClickItem(1);
-    Run(rt, 0.5f);
-    ok &= Save(out + "/shop_bought.png");
+    RunFor(rt, 0.5f);
+    ok &= SaveShot(out + "/shop_bought.png");
     ui->Hide(dm::game::ShopPopup::GetViewName(), false);
 
     auto* garage = ui->Show<dm::game::GaragePopup>();
-    Run(rt, 1.0f);
-    ok &= Save(out + "/garage.png");
+    RunFor(rt, 1.0f);
+    ok &= SaveShot(out + "/garage.png");
     if (garage != nullptr) {
       if (dm::Transform* panel = garage->transform()->FindDeep("TogglePanel")) {
         if (auto* toggle = panel->GetChild(13)->gameObject()->GetComponent<dm::Toggle>()) toggle->SetIsOn(true);
       }
     }
-    Run(rt, 1.3f);
-    ok &= Save(out + "/garage_locked.png");
+    RunFor(rt, 1.3f);
+    ok &= SaveShot(out + "/garage_locked.png");
     dm::Screen::Reset();
   }
   return ok ? 0 : 1;

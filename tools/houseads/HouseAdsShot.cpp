@@ -28,21 +28,14 @@
 #include "game/platform/GdprManager.h"
 #include "game/platform/GdprScene.h"
 #include "game/platform/houseads/HouseAdView.h"
+#include "PictureShots.h"
 
 namespace {
 
 using dm::game::houseads::HouseAdTiming;
 using dm::game::houseads::HouseAdView;
-
-void Run(dm::Runtime& rt, float seconds) {
-  for (float t = 0.0f; t < seconds; t += 1.0f / 30.0f) rt.Tick(1.0f / 30.0f);
-}
-
-bool Save(const std::string& path) {
-  const bool ok = dm::RenderSystem::Get()->SaveScreenshot(path);
-  std::printf("%s %s\n", ok ? "saved" : "could not save", path.c_str());
-  return ok;
-}
+using dm::shots::RunFor;
+using dm::shots::SaveShot;
 
 }  // namespace
 
@@ -69,20 +62,20 @@ int main(int argc, char** argv) {
 
     HouseAdTiming timing;
     HouseAdView* inter = HouseAdView::Create(HouseAdView::Kind::Interstitial, timing);
-    Run(rt, 1.0f);
-    ok &= Save(out + "/houseads_interstitial_countdown.png");
-    Run(rt, 2.5f);
-    ok &= Save(out + "/houseads_interstitial.png");
+    RunFor(rt, 1.0f);
+    ok &= SaveShot(out + "/houseads_interstitial_countdown.png");
+    RunFor(rt, 2.5f);
+    ok &= SaveShot(out + "/houseads_interstitial.png");
     inter->Close();
     rt.Tick(1.0f / 30.0f);
 
     HouseAdView::Create(HouseAdView::Kind::Rewarded, timing);
-    Run(rt, 2.0f);
-    ok &= Save(out + "/houseads_rewarded_drive.png");
-    Run(rt, 2.2f);
-    ok &= Save(out + "/houseads_rewarded_parked.png");
-    Run(rt, 2.3f);
-    ok &= Save(out + "/houseads_rewarded_end.png");
+    RunFor(rt, 2.0f);
+    ok &= SaveShot(out + "/houseads_rewarded_drive.png");
+    RunFor(rt, 2.2f);
+    ok &= SaveShot(out + "/houseads_rewarded_parked.png");
+    RunFor(rt, 2.3f);
+    ok &= SaveShot(out + "/houseads_rewarded_end.png");
     rt.Tick(1.0f / 30.0f);
     for (dm::GameObject* go = dm::GameObject::Find("HouseAdFullScreen"); go != nullptr;
          go = dm::GameObject::Find("HouseAdFullScreen")) {
@@ -91,8 +84,8 @@ int main(int argc, char** argv) {
     // The popups' medium rectangle (top left) and a standard banner at the bottom.
     HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::MediumRectangle(), dm::AdPosition::TopLeft);
     HouseAdView::Create(HouseAdView::Kind::Banner, timing, dm::AdSize::Banner(), dm::AdPosition::Bottom);
-    Run(rt, 0.2f);
-    ok &= Save(out + "/houseads_banners.png");
+    RunFor(rt, 0.2f);
+    ok &= SaveShot(out + "/houseads_banners.png");
 
     for (dm::GameObject* go = dm::GameObject::Find("HouseAdBanner"); go != nullptr;
          go = dm::GameObject::Find("HouseAdBanner")) {
@@ -113,8 +106,8 @@ int main(int argc, char** argv) {
     gdpr->isNoCountryCode = true;
     gdpr->isGdprIpChecking = true;  // held by hand: no consent server is asked
     rt.LoadScene(dm::game::GdprScene::GetScenePath());
-    Run(rt, 0.4f);
-    ok &= Save(out + "/consent_waiting.png");
+    RunFor(rt, 0.4f);
+    ok &= SaveShot(out + "/consent_waiting.png");
     gdpr->isGdprIpChecking = false;
     dm::Screen::Reset();
   }

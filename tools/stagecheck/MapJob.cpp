@@ -21,8 +21,8 @@
 #include "game/stage/StageMap.h"
 #include "game/ui/SceneLoader.h"
 
-#if __has_include("game/autopilot/Autopilot.h")
-#include "game/autopilot/Autopilot.h"
+#if __has_include("qa/autopilot/Autopilot.h")
+#include "qa/autopilot/Autopilot.h"
 #define DM_STAGECHECK_AUTOPILOT 1
 #else
 #define DM_STAGECHECK_AUTOPILOT 0

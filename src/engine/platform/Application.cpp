@@ -122,6 +122,11 @@ std::string Application::systemLocale() {
   return "C";
 }
 
+std::string Application::userName() {
+  const char* user = std::getenv("USER");
+  return user != nullptr ? user : "";
+}
+
 std::string Application::systemLanguage() { return LanguageOfLocale(systemLocale()); }
 std::string Application::systemCountry() { return CountryOfLocale(systemLocale()); }
 

@@ -40,6 +40,8 @@ class Application {
   static std::string systemLanguage();
   // Its region as an upper-case ISO 3166 code ("KR"); empty when the locale names none.
   static std::string systemCountry();
+  // The system's name for the player: the login name ($USER); empty when unknown.
+  static std::string userName();
 
   static std::string LanguageOfLocale(std::string_view locale);
   static std::string CountryOfLocale(std::string_view locale);

@@ -1,6 +1,6 @@
 #include "engine/platform/Http.h"
 
-#include "engine/platform/HttpRequest.h"
+#include "engine/platform/desktop/HttpRequest.h"
 #include "engine/platform/PlatformSystem.h"
 
 namespace dm {

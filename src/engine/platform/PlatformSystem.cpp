@@ -1,7 +1,7 @@
 #include "engine/platform/PlatformSystem.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/HttpRequest.h"
+#include "engine/platform/desktop/HttpRequest.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
 
 namespace dm {

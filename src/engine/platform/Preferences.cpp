@@ -2,9 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <map>
-#include <system_error>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -32,43 +30,39 @@ PrefsState& State() {
   return state;
 }
 
-void SetAside(const std::string& file, const std::string& why) {
-  const std::string aside = file + ".corrupt";
-  std::error_code ec;
-  std::filesystem::rename(file, aside, ec);
-  Log::Error("Preferences: " + file + " is unreadable (" + why + "); it was moved to " + aside +
-             " and the preferences start empty");
-}
-
-void Load(PrefsState& s) {
-  s.values.clear();
-  const auto text = ReadWholeFile(s.file);
-  if (!text) return;  // first run: nothing stored yet
-  if (text->size() > kMaxFileBytes) {
-    SetAside(s.file, "larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    return;
-  }
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+// Fills `values` from the text of a preferences file; false when it is not one.
+bool Parse(const std::string& text, const std::string& file, std::map<std::string, Value>& values, std::string& why) {
+  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
-    SetAside(s.file, doc.is_discarded() ? "not JSON" : "not a JSON object");
-    return;
+    why = doc.is_discarded() ? "not JSON" : "not a JSON object";
+    return false;
   }
+  values.clear();
   for (const auto& [key, value] : doc.items()) {
     if (value.is_number_integer()) {
       const auto wide = value.get<std::int64_t>();
       if (wide >= INT32_MIN && wide <= INT32_MAX) {
-        s.values[key] = static_cast<int>(wide);
+        values[key] = static_cast<int>(wide);
         continue;
       }
     } else if (value.is_number_float()) {
-      s.values[key] = value.get<float>();
+      values[key] = value.get<float>();
       continue;
     } else if (value.is_string()) {
-      s.values[key] = value.get<std::string>();
+      values[key] = value.get<std::string>();
       continue;
     }
-    Log::Warning("Preferences: skipping \"" + key + "\" in " + s.file + ": not an int, a float or a string");
+    Log::Warning("Preferences: skipping \"" + key + "\" in " + file + ": not an int, a float or a string");
   }
+  return true;
+}
+
+// The file, else its backup; a broken file is set aside and the preferences start empty.
+void Load(PrefsState& s) {
+  s.values.clear();
+  ReadWithRecovery(
+      s.file, [&](const std::string& text, std::string& why) { return Parse(text, s.file, s.values, why); },
+      kMaxFileBytes);
 }
 
 PrefsState& Opened() {
@@ -86,12 +80,7 @@ bool Write(const PrefsState& s) {
   for (const auto& [key, value] : s.values) {
     std::visit([&, &k = key](const auto& v) { doc[k] = v; }, value);
   }
-  const std::string folder = std::filesystem::path(s.file).parent_path().string();
-  if (!folder.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-  }
-  return WriteFileAtomically(s.file, doc.dump());
+  return WriteFileAtomically(s.file, doc.dump(), FileBackup::Keep);
 }
 
 void Store(const std::string& key, Value value) {

@@ -1,8 +1,9 @@
 #pragma once
 // Key-value preferences that outlive the run (the consent answers, for one). Every change
-// is written to the file at once, atomically. The file is "preferences.json" in the data
-// folder unless Open names another. A file that cannot be parsed is logged, moved aside as
-// "<file>.corrupt" and the preferences start empty.
+// is written to the file at once, atomically, keeping the previous copy as a backup. The
+// file is "preferences.json" in the data folder unless Open names another. A file that
+// cannot be parsed is set aside (engine/platform/AtomicFile) and the backup is read, or
+// the preferences start empty.
 //
 // Values are typed: an int, a float or a string per key. Asking for another type gives
 // the default, except that GetFloat reads an int.

@@ -116,13 +116,14 @@ void Settings::NoteUnknown(const std::string& key, const std::string& where) {
 }
 
 bool Settings::LoadFile(const std::string& path) {
-  const auto text = ReadWholeFile(path);
-  if (!text) return true;
-  if (text->size() > kMaxFileBytes) {
-    Log::Error("Settings: " + path + " is larger than " + std::to_string(kMaxFileBytes) + " bytes; ignored");
+  // The settings file is the player's own: a broken one is reported and left where it is.
+  const FileRead read = ReadFileChecked(path, kMaxFileBytes);
+  if (read.status == FileRead::Status::Missing) return true;
+  if (!read.ok()) {
+    Log::Error("Settings: " + path + " is not read (" + read.error + "); ignored");
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json doc = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
     Log::Error("Settings: " + path + " is not a JSON object; ignored");
     return false;

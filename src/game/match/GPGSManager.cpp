@@ -1,9 +1,8 @@
 #include "game/match/GPGSManager.h"
 
-#include <cstdlib>
-
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/platform/GameApplication.h"
 #include "game/ui/UIManager.h"
 
 namespace dm::game {
@@ -11,16 +10,6 @@ namespace {
 
 bool ValidAchievement(int index) { return index >= 0 && index < kAchievementCount; }
 bool ValidLeaderboard(int index) { return index >= 0 && index < kLeaderboardCount; }
-
-// The name a newly made local profile gets: the "playerName" setting, else the login name.
-std::string DefaultDisplayName() {
-  std::string name = Settings::Get().GetString("playerName");
-  if (name.empty()) {
-    const char* user = std::getenv("USER");
-    if (user != nullptr) name = user;
-  }
-  return name.empty() ? "Player" : name;
-}
 
 void LogLine(const std::string& text) { Log::Info("GPGSManager - " + text); }
 
@@ -66,7 +55,7 @@ void GPGSManager::initGPGS() {
   PlayServicesConfig config;
   config.enableSavedGames = true;
   config.debugLog = true;
-  config.defaultDisplayName = DefaultDisplayName();
+  config.defaultDisplayName = GameApplication::DefaultPlayerName();
   for (int i = 0; i < kAchievementCount; ++i) config.achievements.push_back({achieveList[i], TotalStepsOf(i)});
   config.leaderboards.assign(leaderList.begin(), leaderList.end());
   PlayServicesClient& client = Client();

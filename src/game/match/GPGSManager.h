@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/MonoSingleton.h"
-#include "engine/platform/PlayServicesClient.h"
+#include "engine/services/PlayServicesClient.h"
 #include "game/match/GPGSIds.h"
 
 namespace dm {

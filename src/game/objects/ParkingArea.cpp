@@ -18,6 +18,7 @@
 #include "game/objects/ArrowObject.h"
 #include "game/objects/ObjectUtil.h"
 #include "game/stage/GameView.h"
+#include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
 
 namespace dm::game {
@@ -27,7 +28,6 @@ constexpr const char* kLightQuad = "light_quad";
 constexpr const char* kProbeGroup = "Car_Collider";
 constexpr const char* kTurnSound = "Sounds/SFX/Sn4";
 constexpr const char* kDoneSound = "Sounds/SFX/Sn9";
-constexpr int kParkGear = 3;
 
 // A material field saved as its resource path (or the name of a material made at run time).
 void MaterialField(FieldVisitor& visitor, const char* name, std::shared_ptr<Material>& material) {
@@ -127,7 +127,7 @@ void ParkingArea::Update() {
   // The bus or the gear selector may appear after the slot (a stage laid out by hand).
   if (!targetobject || !gearButton) FindTargets();
   const GearButton* gear = gearButton.get();
-  if (gear == nullptr || gear->GetCursor() != kParkGear || !targetInCollider()) return;
+  if (gear == nullptr || gear->GetCursor() != GEAR_PARK || !targetInCollider()) return;
   if (_isRotate) {
     Turn(Time::deltaTime() * kTurnDegreesPerSecond);
     if (!objects::IsPlayingSfx(kTurnSound)) objects::PlaySfx(kTurnSound);

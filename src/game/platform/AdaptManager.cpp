@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/json/JsonUtility.h"
-#include "engine/platform/HostApplication.h"
+#include "engine/services/HostApplication.h"
 #include "game/match/GPGSManager.h"
 #include "game/match/GPGSMultiManager.h"
 #include "game/platform/AdmobManager.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/MonoSingleton.h"
-#include "engine/platform/HostApplication.h"
+#include "engine/services/HostApplication.h"
 #include "game/match/GPGSIds.h"
 #include "game/platform/BridgeTypes.h"
 #include "game/platform/FirebaseManager.h"

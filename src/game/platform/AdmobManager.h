@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/MonoSingleton.h"
-#include "engine/platform/AdsService.h"
+#include "engine/services/AdsService.h"
 
 namespace dm {
 class Settings;

@@ -1,6 +1,6 @@
 #include "game/platform/FirebaseManager.h"
 
-#include "engine/platform/AnalyticsSink.h"
+#include "engine/services/AnalyticsSink.h"
 #include "game/platform/AnalyticsUploader.h"
 
 namespace dm::game {

@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/platform/HostDesktop.h"
+#include "engine/services/HostOverlay.h"
 
 namespace dm {
 class Image;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/HostClipboard.h"
+#include "engine/services/HostClipboard.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/AdaptManager.h"

@@ -1,15 +1,6 @@
 #include "game/progress/FileManager.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -27,52 +18,8 @@ std::string& BaseFolderRef() {
   return folder;
 }
 
-// Writes all of `text` to a new file and forces it to the disk.
-bool WriteDurably(const std::string& file, const std::string& text, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    written += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    error = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-void SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-std::string ReadWhole(const fs::path& file, bool& ok) {
-  std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+// The player's files are a few kilobytes; anything near this is not a save.
+constexpr std::uintmax_t kMaxSaveBytes = 1u << 20;
 }  // namespace
 
 void FileManager::SetBaseFolder(std::string folder) { BaseFolderRef() = std::move(folder); }
@@ -80,81 +27,47 @@ const std::string& FileManager::BaseFolder() { return BaseFolderRef(); }
 
 std::string FileManager::FullPath(const std::string& path) const { return BaseFolder() + path; }
 
-std::string FileManager::ReadFile(const std::string& path) {
-  const fs::path file = FullPath(path);
-  bool ok = false;
-  std::string text = ReadWhole(file, ok);
-  if (ok) return text;
-  const std::string message = "Could not find file \"" + file.string() + "\"";
+void FileManager::ReportReadFailure(const std::string& file, const FileRead& read) const {
+  const std::string message =
+      read.status == FileRead::Status::Missing ? "Could not find file \"" + file + "\"" : file + ": " + read.error;
   Log::Info("The file could not be read:");
   Log::Info(message);
   std::error_code ec;
   fs::create_directories(FullPath("/Json"), ec);
+}
+
+std::string FileManager::ReadFile(const std::string& path) {
+  const std::string file = FullPath(path);
+  FileRead read = ReadFileChecked(file, kMaxSaveBytes);
+  if (read.ok()) return std::move(read.text);
+  ReportReadFailure(file, read);
   return {};
 }
 
 bool FileManager::WriteFile(const std::string& text, const std::string& path) {
-  const fs::path file = FullPath(path);
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  const fs::path temp = file.string() + ".tmp";
-  std::string error;
-  if (!WriteDurably(temp, text, error)) {
-    Log::Error("Could not save " + file.string() + ": " + error + " (the previous copy is kept)");
-    fs::remove(temp, ec);
-    return false;
-  }
-  // The copy being replaced becomes the backup; a crash between the two renames leaves
-  // that backup, which reading falls back to.
-  if (fs::exists(file, ec)) {
-    fs::rename(file, file.string() + ".bak", ec);
-    if (ec) Log::Warning("Could not keep a backup of " + file.string() + ": " + ec.message());
-  }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    Log::Error("Could not save " + file.string() + ": " + ec.message());
-    return false;
-  }
-  SyncFolder(file.parent_path());
-  return true;
+  return WriteFileAtomically(FullPath(path), text, FileBackup::Keep);
 }
 
 template <class R>
-FileManager::Recovery FileManager::ReadRecord(const std::string& path, R& record) {
-  const std::string text = ReadFile(path);
-  std::string error;
-  if (!text.empty() && JsonUtility::FromJson(text, record, &error)) return Recovery::Loaded;
-
-  const fs::path file = FullPath(path);
-  const fs::path backup = file.string() + ".bak";
-  bool backupRead = false;
-  std::string backupError;
-  const std::string backupText = ReadWhole(backup, backupRead);
-  R fromBackup = record;
-  const bool backupGood = backupRead && !backupText.empty() && JsonUtility::FromJson(backupText, fromBackup, &backupError);
-
-  if (!text.empty()) {
-    // A file that is there but broken is kept for inspection, never overwritten.
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
-    const fs::path aside = file.string() + ".corrupt-" + std::to_string(stamp);
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    Log::Error("Saved file " + file.string() + " is unreadable (" + error + "); moved it to " + aside.string());
-  }
-  if (backupGood) {
-    record = fromBackup;
-    Log::Warning("Recovered " + file.string() + " from its backup copy");
-    return Recovery::FromBackup;
-  }
-  return text.empty() ? Recovery::Missing : Recovery::SetAside;
+bool FileManager::ReadRecord(const std::string& path, R& record) {
+  const std::string file = FullPath(path);
+  const R initial = record;
+  const RecoveredFile found = ReadWithRecovery(
+      file,
+      [&](const std::string& text, std::string& why) {
+        R candidate = initial;
+        if (!JsonUtility::FromJson(text, candidate, &why)) return false;
+        record = std::move(candidate);
+        return true;
+      },
+      kMaxSaveBytes);
+  if (!found.file.ok()) ReportReadFailure(file, found.file);
+  return found.source != RecoveredFile::Source::Nothing;
 }
 
 UserInfo FileManager::ReadUserInfo(bool& isFirst) {
   UserInfo info;
-  const Recovery r = ReadRecord(kUserInfoPath, info);
-  isFirst = r == Recovery::Missing || r == Recovery::SetAside;
+  isFirst = !ReadRecord(kUserInfoPath, info);
   if (isFirst) info = UserInfo{};
   SanitizeUserInfo(info);
   return info;
@@ -167,8 +80,7 @@ bool FileManager::WriteUserInfo(UserInfo& userInfo) {
 
 HardWareInfo FileManager::ReadHardInfo() {
   HardWareInfo info;
-  const Recovery r = ReadRecord(kHardInfoPath, info);
-  if (r == Recovery::Missing || r == Recovery::SetAside) info = HardWareInfo{};
+  if (!ReadRecord(kHardInfoPath, info)) info = HardWareInfo{};
   return info;
 }
 

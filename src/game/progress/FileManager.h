@@ -1,13 +1,13 @@
 #pragma once
 // The one reader and writer of the player's files in the persistent data folder.
-// Every write is atomic: the text goes to a temporary file in the same folder, is flushed
-// to disk and renamed over the old file, whose previous good copy is kept as "<name>.bak".
-// A record that cannot be read is recovered from that copy, or set aside for a human to
-// look at; it is never silently replaced by a first-run record.
+// Every write is atomic and keeps the previous copy as "<name>.bak" (engine/platform/
+// AtomicFile). A record that cannot be read is recovered from that copy, or set aside for a
+// human to look at; it is never silently replaced by a first-run record.
 #include <string>
 #include <vector>
 
 #include "engine/core/MonoSingleton.h"
+#include "engine/platform/AtomicFile.h"
 #include "game/match/RecordCar.h"
 #include "game/progress/HardWareInfo.h"
 #include "game/progress/UserInfo.h"
@@ -52,10 +52,11 @@ class FileManager : public MonoSingleton<FileManager> {
   std::vector<std::string> ReadText(LANGUAGE languageCode);
 
  private:
-  enum class Recovery { Missing, Loaded, FromBackup, SetAside };
-  // Reads a record file: the file itself if it parses, else its backup, else nothing;
-  // an unreadable file is moved aside.
-  template <class R> Recovery ReadRecord(const std::string& path, R& record);
+  // Reads a record file: the file itself if it parses, else its backup; false when neither
+  // does. An unreadable file is moved aside.
+  template <class R> bool ReadRecord(const std::string& path, R& record);
+  // The log lines of a failed read; also makes sure "/Json" exists for the first save.
+  void ReportReadFailure(const std::string& file, const FileRead& read) const;
   std::string FullPath(const std::string& path) const;
 };
 

@@ -20,6 +20,7 @@
 #include "game/ui/screens/TutorialPointerImage.h"
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
+#include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
@@ -283,7 +284,7 @@ void GameView::ShowCockpit() {
   const CameraControlButton* camera = _btnCameraCon.get();
   const GearButton* gear = _btnGear.get();
   const bool cockpit = camera != nullptr && camera->GetCameraType() == 3;
-  const bool reverse = gear != nullptr && gear->GetCursor() == 2;
+  const bool reverse = gear != nullptr && gear->GetCursor() == GEAR_REVERSE;
   SetActive(_imgFront, cockpit);
   SetActive(_leftMirror, cockpit);
   SetActive(_rightMirror, cockpit);
@@ -330,29 +331,29 @@ void GameView::ShowTutorialPointer() {
   }
   const int controlType = MainManager::Instance()->GetControlType();
   const BreakAccelButton* pedals = _btnBreakAccel.get();
-  const int pedal = pedals != nullptr ? pedals->GetCursor() : 0;
+  const int pedal = pedals != nullptr ? pedals->GetCursor() : PEDAL_NONE;
   const GearButton* gear = _btnGear.get();
   const glm::vec3 up{0.0f, 1.0f, 0.0f};
   const glm::vec3 right{1.0f, 0.0f, 0.0f};
   if (_isOnParkingArea) {
-    if (pedal != 2) {
+    if (pedal != PEDAL_BRAKE) {
       if (Image* brake = _imgBreak.get()) {
         pointer->SetTarget(brake->transform()->position() + 20.0f * up + 20.0f * right, kPointerJump, false);
       } else {
         pointer->Hide();
       }
     } else {
-      PointAtGear(3, controlType);
+      PointAtGear(GEAR_PARK, controlType);
     }
   } else if (_stageNumber == 2) {
-    if (gear != nullptr && gear->GetCursor() != 2) {
-      PointAtGear(2, controlType);
+    if (gear != nullptr && gear->GetCursor() != GEAR_REVERSE) {
+      PointAtGear(GEAR_REVERSE, controlType);
     } else {
       pointer->Hide();
     }
   } else if (_stageNumber == 1) {
     Image* accel = _imgAccel.get();
-    if (pedal != 1 && accel != nullptr) {
+    if (pedal != PEDAL_ACCEL && accel != nullptr) {
       pointer->SetTarget(accel->transform()->position(), kPointerJump, false);
     } else {
       pointer->Hide();

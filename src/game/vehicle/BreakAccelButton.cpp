@@ -25,18 +25,18 @@ void SetAlpha(const Ref<Image>& image, float alpha) {
   if (Image* i = image.get()) i->color = Color(1.0f, 1.0f, 1.0f, alpha);
 }
 
-// The pedal a game controller holds: 2 (brake) wins over 1, as with the keys.
+// The pedal a game controller holds: the brake wins over the accelerator, as with the keys.
 int GamepadPedal() {
-  int pedal = 0;
+  int pedal = PEDAL_NONE;
   for (int pad = 0; pad < kMaxGamepads; ++pad) {
     if (!Input::IsGamepadConnected(pad)) continue;
     if (Input::GetGamepadAxis(pad, GamepadAxis::LeftTrigger) > kTriggerPressed ||
         Input::GetGamepadButton(pad, GamepadButton::B)) {
-      return 2;
+      return PEDAL_BRAKE;
     }
     if (Input::GetGamepadAxis(pad, GamepadAxis::RightTrigger) > kTriggerPressed ||
         Input::GetGamepadButton(pad, GamepadButton::A)) {
-      pedal = 1;
+      pedal = PEDAL_ACCEL;
     }
   }
   return pedal;
@@ -69,13 +69,13 @@ void BreakAccelButton::SetCursor(int cursor, bool refresh) {
 }
 
 void BreakAccelButton::PedalStep(const PointerEventData* data) {
-  int cursor = 0;
+  int cursor = PEDAL_NONE;
   if (data != nullptr) {
     const GameObject* over = data->pointerEnter();
     if (over != nullptr && _imgAccel && over == _imgAccel->gameObject()) {
-      cursor = 1;
+      cursor = PEDAL_ACCEL;
     } else if (over != nullptr && _imgBreak && over == _imgBreak->gameObject()) {
-      cursor = 2;
+      cursor = PEDAL_BRAKE;
     }
   }
   if (cursor != _cursorIndex) SetCursor(cursor, true);
@@ -84,13 +84,13 @@ void BreakAccelButton::PedalStep(const PointerEventData* data) {
 
 void BreakAccelButton::ShowPedals() {
   switch (_cursorIndex) {
-    case 1:
+    case PEDAL_ACCEL:
       SetAlpha(_imgAccel, kHidden);
       SetAlpha(_imgBreak, 1.0f);
       SetAlpha(_imgAcceling, 1.0f);
       SetAlpha(_imgBreaking, kHidden);
       break;
-    case 2:
+    case PEDAL_BRAKE:
       SetAlpha(_imgAccel, 1.0f);
       SetAlpha(_imgBreak, kHidden);
       SetAlpha(_imgAcceling, kHidden);
@@ -129,18 +129,18 @@ void BreakAccelButton::OnPointerUp(const PointerEventData* data) {
 
 void BreakAccelButton::Update() {
   // Keys in this order, so with both held the brake wins; they leave the pictures alone.
-  if (Input::GetKeyDown(Key::X)) SetCursor(1, true);
-  if (Input::GetKeyDown(Key::Z)) SetCursor(2, true);
-  if (Input::GetKey(Key::X)) SetCursor(1, false);
-  if (Input::GetKey(Key::Z)) SetCursor(2, false);
-  if (Input::GetKeyUp(Key::X)) SetCursor(0, true);
-  if (Input::GetKeyUp(Key::Z)) SetCursor(0, true);
+  if (Input::GetKeyDown(Key::X)) SetCursor(PEDAL_ACCEL, true);
+  if (Input::GetKeyDown(Key::Z)) SetCursor(PEDAL_BRAKE, true);
+  if (Input::GetKey(Key::X)) SetCursor(PEDAL_ACCEL, false);
+  if (Input::GetKey(Key::Z)) SetCursor(PEDAL_BRAKE, false);
+  if (Input::GetKeyUp(Key::X)) SetCursor(PEDAL_NONE, true);
+  if (Input::GetKeyUp(Key::Z)) SetCursor(PEDAL_NONE, true);
 
   // A game controller works like the keys: press and release refresh, holding keeps it.
   const int pad = GamepadPedal();
   if (pad != _heldByDevice) {
     SetCursor(pad, true);
-  } else if (pad != 0) {
+  } else if (pad != PEDAL_NONE) {
     SetCursor(pad, false);
   }
   _heldByDevice = pad;

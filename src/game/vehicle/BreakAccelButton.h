@@ -10,6 +10,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Image.h"
+#include "game/vehicle/ControlValues.h"
 
 namespace dm::game {
 
@@ -19,7 +20,7 @@ class BreakAccelButton : public Component {
   DM_COMPONENT(BreakAccelButton)
 
  public:
-  // 0 none, 1 accelerator, 2 brake.
+  // The pedal held: a PedalState.
   int GetCursor() const { return _cursorIndex; }
   bool isClick() const { return _isClick; }
 
@@ -48,9 +49,9 @@ class BreakAccelButton : public Component {
   Ref<Image> _imgBreaking;
   Ref<Image> _imgAcceling;
   Ref<GameView> _gameView;
-  int _cursorIndex = 0;
+  int _cursorIndex = PEDAL_NONE;
   bool _isClick = false;
-  int _heldByDevice = 0;  // pedal the game controller held last frame
+  int _heldByDevice = PEDAL_NONE;  // pedal the game controller held last frame
 };
 
 }  // namespace dm::game

@@ -13,6 +13,7 @@
 #include "game/stage/GameView.h"
 #include "game/stage/MetaInfo.h"
 #include "game/vehicle/CameraTraking.h"
+#include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/VehicleLookup.h"
 
@@ -76,7 +77,7 @@ void CameraControlButton::SetCameraTransform() {
     return;  // SetCamera places the target once it is found
   }
   Transform* target = _mainCamera->transform();
-  const bool reverse = _btnGear && _btnGear->GetCursor() == 2;
+  const bool reverse = _btnGear && _btnGear->GetCursor() == GEAR_REVERSE;
   distance = DistanceFor(type, reverse);
 
   if (type == 3) {

@@ -27,13 +27,13 @@ void GearButton::FindParts() {
 }
 
 void GearButton::Awake() {
-  if (_listGear.size() != 4 || !std::is_sorted(_listGear.begin(), _listGear.end())) {
+  if (_listGear.size() != kGearPositionCount || !std::is_sorted(_listGear.begin(), _listGear.end())) {
     Log::Warning("GearButton: listGear needs four rising heights; the defaults are used");
     _listGear = {-96, -32, 32, 96};
   }
   FindParts();
   _gameView = FindGameView(this);
-  _cursorIndex = std::clamp(MetaInfo::startGear, 0, 3);
+  _cursorIndex = std::clamp<int>(MetaInfo::startGear, GEAR_FORWARD, GEAR_PARK);
   ShowGear();
   PlaceCursor(static_cast<float>(_listGear[static_cast<size_t>(_cursorIndex)]));
 }
@@ -112,7 +112,7 @@ void GearButton::RefreshView() {
 
 void GearButton::SelectGear(int index) {
   if (Time::timeScale() == 0.0f || _isClick) return;
-  index = std::clamp(index, 0, 3);
+  index = std::clamp<int>(index, GEAR_FORWARD, GEAR_PARK);
   // A tap on the position: the press moves the cursor there, the release snaps it, and the
   // camera is placed once more for the new gear.
   const float height = static_cast<float>(_listGear[static_cast<size_t>(index)]);
@@ -123,8 +123,9 @@ void GearButton::SelectGear(int index) {
 
 void GearButton::Update() {
   if (Time::timeScale() == 0.0f || _isClick) return;
-  constexpr Key kDirect[4][2] = {{Key::Alpha1, Key::D}, {Key::Alpha2, Key::N}, {Key::Alpha3, Key::R}, {Key::Alpha4, Key::P}};
-  for (int i = 0; i < 4; ++i) {
+  constexpr Key kDirect[kGearPositionCount][2] = {
+      {Key::Alpha1, Key::D}, {Key::Alpha2, Key::N}, {Key::Alpha3, Key::R}, {Key::Alpha4, Key::P}};
+  for (int i = GEAR_FORWARD; i <= GEAR_PARK; ++i) {
     if (Input::GetKeyDown(kDirect[i][0]) || Input::GetKeyDown(kDirect[i][1])) {
       SelectGear(i);
       return;
@@ -143,7 +144,7 @@ void GearButton::Update() {
       step -= 1;
     }
   }
-  if (step != 0) SelectGear(std::clamp(_cursorIndex + step, 0, 3));
+  if (step != 0) SelectGear(std::clamp<int>(_cursorIndex + step, GEAR_FORWARD, GEAR_PARK));
 }
 
 void GearButton::Fields(FieldVisitor& visitor) { visitor.Field("listGear", _listGear); }

@@ -1,6 +1,6 @@
 #pragma once
-// The on-screen gear selector ("btnGear"): a cursor dragged up and down a slot with four
-// positions, from the bottom: 0 forward, 1 hold (full brake), 2 reverse, 3 park (the only
+// The on-screen gear selector ("btnGear"): a cursor dragged up and down a slot with the
+// four GearPositions, from the bottom: forward, hold (full brake), reverse, park (the only
 // position in which a parking slot accepts the bus). Released, the cursor snaps to its
 // position's height.
 //
@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Object.h"
+#include "game/vehicle/ControlValues.h"
 
 namespace dm::game {
 
@@ -26,6 +27,7 @@ class GearButton : public Component {
  public:
   static constexpr float kCursorX = 29.0f;
 
+  // The selected position: a GearPosition.
   int GetCursor() const { return _cursorIndex; }
   bool isClick() const { return _isClick; }
   // The highlight image of a gear position (entry i of _imgGear), or null.
@@ -59,7 +61,7 @@ class GearButton : public Component {
   Ref<GameObject> _objCursor;
   std::vector<Ref<GameObject>> _imgGear;
   Ref<GameView> _gameView;
-  int _cursorIndex = 0;
+  int _cursorIndex = GEAR_FORWARD;
   bool _isClick = false;
   std::vector<int> _listGear{-96, -32, 32, 96};
 };

@@ -22,6 +22,7 @@
 #include "game/stage/GameView.h"
 #include "game/stage/MetaInfo.h"
 #include "game/vehicle/BreakAccelButton.h"
+#include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/VehicleLookup.h"
@@ -203,23 +204,23 @@ void PlayerController::ApplyBrakeLight(bool braking) {
 
 void PlayerController::FixedUpdate() {
   if (!_hasButtons) return;
-  const int pedal = breakAccelButton ? breakAccelButton->GetCursor() : 0;
+  const int pedal = breakAccelButton ? breakAccelButton->GetCursor() : PEDAL_NONE;
   const int gear = gearButton ? gearButton->GetCursor() : MetaInfo::startGear;
   const float wheel = handleButton ? handleButton->GetAngle() : 0.0f;
 
   // 1. Brake light.
-  ApplyBrakeLight(pedal == 2);
+  ApplyBrakeLight(pedal == PEDAL_BRAKE);
 
   // 2. Torques: the brake pedal and the hold and park positions brake in full; forward and
   // reverse drive, at a tenth of the torque with no pedal held so the bus creeps.
   float motor = 0.0f;
   float brake = 0.0f;
-  if (pedal == 2 || gear == 1 || gear == 3) {
+  if (pedal == PEDAL_BRAKE || gear == GEAR_HOLD || gear == GEAR_PARK) {
     brake = maxBreakTorque;
   } else {
-    motor = pedal == 1 ? maxMotorTorque : maxMotorTorque / 10.0f;
+    motor = pedal == PEDAL_ACCEL ? maxMotorTorque : maxMotorTorque / 10.0f;
   }
-  if (gear == 2) motor = -motor;
+  if (gear == GEAR_REVERSE) motor = -motor;
 
   // 3. Every axle.
   float steer = 0.0f;

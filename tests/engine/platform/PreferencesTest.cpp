@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -75,13 +76,14 @@ TEST_F(PreferencesTest, CorruptFileIsSetAsideAndStartsEmpty) {
   const char* bad[] = {"{\"a\":1", "[1,2]", "\"text\"", "\xff\xfe garbage"};
   for (const char* text : bad) {
     Preferences::Close();
-    std::filesystem::remove(folder.File("prefs.json.corrupt"));
+    std::filesystem::remove(folder.File("prefs.json.bak"));
     folder.Write("prefs.json", text);
     LogCapture log;
     Preferences::Open(folder.File("prefs.json"));
     EXPECT_TRUE(log.Contains("unreadable")) << text;
     EXPECT_FALSE(Preferences::HasKey("a")) << text;
-    EXPECT_EQ(folder.Read("prefs.json.corrupt"), text) << "kept for a human to look at";
+    const std::vector<std::string> aside = folder.SetAsideCopies("prefs.json");
+    EXPECT_NE(std::find(aside.begin(), aside.end(), text), aside.end()) << "kept for a human to look at";
     Preferences::SetInt("b", 3);
     EXPECT_EQ(folder.Read("prefs.json"), "{\"b\":3}");
   }

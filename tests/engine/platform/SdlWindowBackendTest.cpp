@@ -7,7 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/SdlWindowBackend.h"
+#include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/GraphicsDevice.h"
 #include "DriverLeaks.h"
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace dm::test {
 
@@ -39,6 +40,16 @@ class TempFolder {
     return text.str();
   }
   bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+  // The contents of every broken copy of `name` that was set aside ("<name>.corrupt-...").
+  std::vector<std::string> SetAsideCopies(const std::string& name) const {
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      if (entry.path().filename().string().rfind(name + ".corrupt-", 0) == 0) {
+        copies.push_back(Read(entry.path().filename().string()));
+      }
+    }
+    return copies;
+  }
 
  private:
   std::filesystem::path path_;

@@ -5,7 +5,7 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/platform/AnalyticsSink.h"
+#include "engine/services/AnalyticsSink.h"
 #include "game/platform/AdaptManager.h"
 #include "game/support/GameTestFixture.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/AnalyticsSink.h"
+#include "engine/services/AnalyticsSink.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/AnalyticsUploader.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
-#include "engine/platform/HostApplication.h"
+#include "engine/services/HostApplication.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UIComponents.h"
 #include "game/GameComponents.h"

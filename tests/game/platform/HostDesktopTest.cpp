@@ -4,8 +4,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/HostClipboard.h"
-#include "engine/platform/HostDesktop.h"
+#include "engine/services/HostClipboard.h"
+#include "engine/platform/desktop/HostDesktop.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/UIComponents.h"
 #include "game/platform/AdaptManager.h"

@@ -18,7 +18,7 @@
 #include "game/progress/MainManager.h"
 #include "game/support/GameTestFixture.h"
 #include "game/ui/UIManager.h"
-#include "engine/platform/LocalPlayServices.h"
+#include "engine/platform/desktop/LocalPlayServices.h"
 
 namespace dm::game {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/platform/LocalPlayServices.h"
+#include "engine/platform/desktop/LocalPlayServices.h"
 #include "engine/platform/Settings.h"
 #include "game/match/GPGSManager.h"
 #include "game/support/GameTestFixture.h"
@@ -180,7 +180,7 @@ TEST_F(PlayServicesTest, ABrokenStoreIsRecoveredFromItsBackup) {
   WriteData("/playservices.json", "{\"profile\": [trunc");
   InstallStore();
   StartGpgs();
-  EXPECT_TRUE(DataExists("/playservices.json.corrupt"));
+  EXPECT_EQ(SetAsideCopies("/playservices.json").size(), 1u);
   EXPECT_TRUE(gpgs->IsSignedIn());
   EXPECT_EQ(gpgs->Leaderboards()[0].bestScore, 12);
   // Neither file usable: a clean, signed-out start.

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/HostClipboard.h"
+#include "engine/services/HostClipboard.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/platform/BridgeTestSupport.h"

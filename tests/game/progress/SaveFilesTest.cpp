@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/json/JsonUtility.h"
@@ -106,15 +107,29 @@ TEST_F(SaveFilesTest, BrokenFileIsRecoveredOrSetAsideNeverOverwritten) {
   EXPECT_TRUE(first);
   EXPECT_EQ(fresh.gold, 100);
   EXPECT_TRUE(log.Contains("unreadable"));
-  bool keptAside = false;
-  for (const auto& e : std::filesystem::directory_iterator(DataPath("/Json"))) {
-    if (e.path().filename().string().rfind("userInfo.json.corrupt-", 0) == 0) {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::string kept((std::istreambuf_iterator<char>(in)), {});
-      keptAside = kept == garbage;
-    }
-  }
-  EXPECT_TRUE(keptAside);
+  const std::vector<std::string> aside = SetAsideCopies("/Json/userInfo.json");
+  EXPECT_NE(std::find(aside.begin(), aside.end(), garbage), aside.end()) << "kept for a human to look at";
+}
+
+TEST_F(SaveFilesTest, OversizeSaveIsRefusedUnreadAndTheBackupTaken) {
+  FileManager* files = FileManager::Instance();
+  UserInfo info;
+  info.gold = 777;
+  files->WriteUserInfo(info);
+  files->WriteUserInfo(info);  // the backup holds 777 too
+  // A sparse 3 GiB file costs no disk; reading it whole would exhaust the memory.
+  std::filesystem::resize_file(DataPath("/Json/userInfo.json"), std::uintmax_t{3} << 30);
+  LogCapture log;
+  bool first = true;
+  EXPECT_EQ(files->ReadUserInfo(first).gold, 777);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(log.Contains("The file could not be read:"));
+  EXPECT_TRUE(log.Contains("larger than"));
+  EXPECT_FALSE(DataExists("/Json/userInfo.json")) << "set aside, not left to be read again";
+  // The uuid is read through the same size check.
+  WriteData("/Json/uuid", "");
+  std::filesystem::resize_file(DataPath("/Json/uuid"), std::uintmax_t{3} << 30);
+  EXPECT_EQ(files->ReadUUID(), "");
 }
 
 TEST_F(SaveFilesTest, DeviceRecordWrongTypeFallsBackToDefaults) {

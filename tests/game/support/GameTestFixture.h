@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -53,6 +54,18 @@ class GameTest : public ::testing::Test {
     std::ofstream(DataPath(rel), std::ios::binary) << text;
   }
   bool DataExists(const std::string& rel) const { return std::filesystem::exists(DataPath(rel)); }
+  // The contents of every broken copy of the file `rel` that was set aside ("<file>.corrupt-...").
+  std::vector<std::string> SetAsideCopies(const std::string& rel) const {
+    const std::filesystem::path file = DataPath(rel);
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+      if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt-", 0) == 0) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        copies.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    return copies;
+  }
 
   std::filesystem::path dataDir_;
   Runtime rt_;

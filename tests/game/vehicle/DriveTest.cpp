@@ -69,7 +69,9 @@ TEST_F(BusDriveTest, EveryBusModelAssemblesOnItsWheels) {
       EXPECT_TRUE(axle.leftWheel->isGrounded());
       EXPECT_TRUE(axle.rightWheel->isGrounded());
     }
-    if (bus != 0) EXPECT_LT(GroundSpeed(), 0.05f) << "stands still without its controls";
+    if (bus != 0) {
+      EXPECT_LT(GroundSpeed(), 0.05f) << "stands still without its controls";
+    }
     EXPECT_GT(BusPosition().y, 0.0f);
     DestroyImmediate(gameRoot);
     DestroyImmediate(follower->gameObject());

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PlayServicesClient.h"
+#include "engine/services/PlayServicesClient.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
 #include "match/protocol/MatchProtocol.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/platform/AdsService.h"
+#include "engine/services/AdsService.h"
 
 namespace dm {
 class Button;

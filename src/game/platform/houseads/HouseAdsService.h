@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/platform/AdsService.h"
+#include "engine/services/AdsService.h"
 #include "game/platform/houseads/HouseAdView.h"
 
 namespace dm::game::houseads {

@@ -15,7 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/AdsService.h"
+#include "engine/services/AdsService.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/TweenSystem.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/PlayServicesClient.h"
+#include "engine/services/PlayServicesClient.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/AdsService.h"
+#include "engine/services/AdsService.h"
 #include "game/audio/AudioManager.h"
 #include "game/platform/AdmobManager.h"
 #include "game/progress/MainManager.h"

@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Application.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UITweens.h"
 #include "game/platform/AdmobManager.h"
+#include "game/platform/GameApplication.h"
 #include "game/platform/GdprManager.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/MainManager.h"
@@ -55,7 +55,7 @@ void IntroView::IntroEnd() {
         MainManager::Instance()->SetAgreeKr(true);
         if (IntroView* view = self.get()) view->AfterKoreanConsent();
       },
-      [] { Application::Quit(); });
+      [] { GameApplication::Quit(); });
 }
 
 void IntroView::AfterKoreanConsent() {

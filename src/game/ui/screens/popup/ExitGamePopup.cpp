@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/platform/AdmobManager.h"
+#include "game/platform/GameApplication.h"
 #include "game/ui/SceneLoader.h"
 #include "game/ui/TextManager.h"
 #include "game/ui/UIConstants.h"
@@ -86,7 +86,7 @@ void ExitGamePopup::OnClickYes() {
   MyUtils::PlayClickAction(popup::TransformOf(_btnYes.get()));
   MyUtils::PlayClickSound(UIConstants::DefaultButtonSound);
   Log::Info("OnClickYes");
-  Application::Quit();
+  GameApplication::Quit();
 }
 
 }  // namespace dm::game

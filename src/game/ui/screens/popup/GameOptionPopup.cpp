@@ -4,13 +4,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/audio/AudioManager.h"
+#include "game/platform/GameApplication.h"
 #include "game/platform/GdprManager.h"
 #include "game/progress/MainManager.h"
 #include "game/ui/TextManager.h"
@@ -147,7 +147,7 @@ void GameOptionPopup::Refresh() {
   popup::SetActive(_btnYoutube.get(), main->socialMedia == 0);
   popup::SetActive(_btnFacebook.get(), main->socialMedia == 1);
   if (Text* reward = _lblReward.get()) reward->text = main->uuid;
-  if (Text* version = _lblVersion.get()) version->text = Application::version();
+  if (Text* version = _lblVersion.get()) version->text = GameApplication::version();
   if (Text* licence = _lblSoundLic.get()) licence->text = TextManager::Instance()->GetText(TextList::SOUND_LIC);
   popup::SetActive(_btnShare.get(), true);
 }

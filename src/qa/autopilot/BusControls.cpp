@@ -1,0 +1,117 @@
+#include "qa/autopilot/BusControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/vehicle/BreakAccelButton.h"
+#include "game/vehicle/GearButton.h"
+#include "game/vehicle/HandleButton.h"
+
+namespace dm::game {
+
+namespace {
+
+// The pointer holds the wheel this far from its hub (UI units), well clear of the horn.
+constexpr float kGripRadius = 120.0f;
+constexpr int kAutopilotPointerId = 7;
+
+template <class T>
+T* FindControl(const char* name) {
+  GameObject* object = GameObject::Find(name);
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+float WheelForSteer(float steerDegrees, float maxSteeringAngle) {
+  // The bus steers wheel x max / -540: a positive (right) steer is a clockwise wheel.
+  if (maxSteeringAngle <= 0.0f) return 0.0f;
+  return std::clamp(-steerDegrees * 540.0f / maxSteeringAngle, -540.0f, 540.0f);
+}
+
+bool BusControls::Bind() {
+  if (_wheel.get() == nullptr) _wheel = FindControl<HandleButton>("btnHand");
+  if (_gear.get() == nullptr) _gear = FindControl<GearButton>("btnGear");
+  if (_pedals.get() == nullptr) _pedals = FindControl<BreakAccelButton>("btnBreakAccel");
+  return bound();
+}
+
+bool BusControls::bound() const { return _wheel.get() != nullptr && _gear.get() != nullptr && _pedals.get() != nullptr; }
+
+float BusControls::wheel() const { return _wheel.get() != nullptr ? _wheel->GetAngle() : 0.0f; }
+
+int BusControls::gear() const { return _gear.get() != nullptr ? _gear->GetCursor() : 0; }
+
+void BusControls::PressWheel() {
+  HandleButton* wheel = _wheel.get();
+  if (wheel == nullptr) return;
+  // The wheel's hub and scale in window pixels, read back through its own conversion.
+  const glm::vec2 hubOffset = wheel->ToWheelPoint(glm::vec2(0.0f));
+  const glm::vec2 unit = wheel->ToWheelPoint(glm::vec2(1.0f)) - hubOffset;
+  if (unit.x == 0.0f || unit.y == 0.0f) return;
+  _pointAngle = 90.0f;
+  PointerEventData data;
+  data.pointerId = kAutopilotPointerId;
+  const float a = _pointAngle * 0.017453292f;
+  const glm::vec2 wanted(kGripRadius * std::cos(a), kGripRadius * std::sin(a));
+  data.position = (wanted - hubOffset) / unit;
+  data.pressPosition = data.position;
+  wheel->OnPointerDown(&data);
+  _wheelHeld = wheel->isHandling();
+}
+
+void BusControls::SetWheel(float degrees, float maxDegreesPerFrame) {
+  HandleButton* wheel = _wheel.get();
+  if (wheel == nullptr) return;
+  if (!_wheelHeld || !wheel->isHandling()) {
+    _wheelHeld = false;
+    PressWheel();
+    if (!_wheelHeld) return;
+  }
+  const glm::vec2 hubOffset = wheel->ToWheelPoint(glm::vec2(0.0f));
+  const glm::vec2 unit = wheel->ToWheelPoint(glm::vec2(1.0f)) - hubOffset;
+  if (unit.x == 0.0f || unit.y == 0.0f) return;
+  float remaining = std::clamp(degrees, -540.0f, 540.0f) - wheel->GetAngle();
+  remaining = std::clamp(remaining, -maxDegreesPerFrame, maxDegreesPerFrame);
+  // Drag around the hub in pieces well under half a turn, so each piece reads as meant.
+  while (std::fabs(remaining) > 0.01f) {
+    const float piece = std::clamp(remaining, -60.0f, 60.0f);
+    _pointAngle += piece;
+    remaining -= piece;
+    const float a = _pointAngle * 0.017453292f;
+    const glm::vec2 wanted(kGripRadius * std::cos(a), kGripRadius * std::sin(a));
+    PointerEventData data;
+    data.pointerId = kAutopilotPointerId;
+    data.position = (wanted - hubOffset) / unit;
+    wheel->OnDrag(&data);
+  }
+  _pointAngle = std::fmod(_pointAngle, 360.0f);
+}
+
+void BusControls::SetGear(int gear) {
+  GearButton* selector = _gear.get();
+  if (selector == nullptr || selector->GetCursor() == gear) return;
+  selector->SelectGear(gear);
+}
+
+void BusControls::SetPedal(int pedal) {
+  if (pedal == _pedal) return;
+  if (_pedal == 1) Input::InjectKey(Key::X, false);
+  if (_pedal == 2) Input::InjectKey(Key::Z, false);
+  if (pedal == 1) Input::InjectKey(Key::X, true);
+  if (pedal == 2) Input::InjectKey(Key::Z, true);
+  _pedal = pedal;
+}
+
+void BusControls::Release() {
+  SetPedal(0);
+  if (_wheelHeld && _wheel.get() != nullptr) _wheel->OnPointerUp(nullptr);
+  _wheelHeld = false;
+}
+
+}  // namespace dm::game
