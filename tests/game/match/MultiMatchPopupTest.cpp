@@ -93,6 +93,8 @@ TEST_F(MultiMatchPopupTest, ARealOpponentRacesOnTheMapThatArrivedAfterTheStartTi
                         .Set("mapIndex", 12));
   EXPECT_EQ(TextOf(popup, "lblName2"), "Bob");
   EXPECT_EQ(FlagOf(popup, "imgFlag2"), "br");
+  // Names come from other players: shown as typed, never as markup.
+  for (const char* label : {"lblName1", "lblName2"}) EXPECT_FALSE(WidgetAs<Text>(popup, label)->supportRichText);
   EXPECT_FALSE(Active(popup, "imgSearch"));
   EXPECT_FALSE(Active(popup, "btnExit"));
   EXPECT_TRUE(popup->lockButton());
