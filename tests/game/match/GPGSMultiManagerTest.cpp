@@ -238,6 +238,9 @@ TEST_F(MatchTest, EveryWayOfLosingTheOpponentOrTheConnectionTellsTheGame) {
   manager->OnConnectionLost("idle");
   EXPECT_FALSE(MainManager::Instance()->multiEnemyDisconnect);
   EXPECT_TRUE(Toasts().empty());
+  // A service that turns this game away says why in a toast.
+  manager->OnServiceRefused("This match server speaks protocol 2; please update the game");
+  EXPECT_EQ(Toasts(), std::vector<std::string>{"This match server speaks protocol 2; please update the game"});
 }
 
 TEST_F(MatchTest, ANewStartReplacesTheRunningWorkLoop) {

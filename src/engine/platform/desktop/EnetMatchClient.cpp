@@ -63,6 +63,7 @@ void EnetMatchClient::Open(const std::string& host, std::uint16_t port, int time
 
 void EnetMatchClient::CreateQuickGame(int minOpponents, int maxOpponents, int variant, RealTimeRoomListener* listener) {
   listener_ = listener;
+  searching_ = true;
   minOpponents_ = minOpponents;
   maxOpponents_ = maxOpponents;
   variant_ = variant;
@@ -98,12 +99,15 @@ MatchParticipant EnetMatchClient::GetSelf() const {
 }
 
 void EnetMatchClient::LeaveRoom() {
+  searching_ = false;
   if (client_ != nullptr) client_->LeaveRoom();
 }
 
 void EnetMatchClient::OnConnectFailed(const std::string& why) {
   LogLine(why);
   client_.reset();
+  // A search the player already left needs no second try.
+  if (!searching_) return;
   if (zeroSetUp_ && !localServerTried_) {
     localServerTried_ = true;
     std::string error;
@@ -116,6 +120,7 @@ void EnetMatchClient::OnConnectFailed(const std::string& why) {
     Open(host_, port_, config_.connectTimeoutMs);
     return;
   }
+  searching_ = false;
   if (listener_ != nullptr) listener_->OnRoomConnected(false);
 }
 
@@ -137,6 +142,7 @@ void EnetMatchClient::Handle(const match::Event& e) {
       if (l != nullptr) l->OnRoomSetupProgress(e.percent);
       return;
     case EventType::RoomConnected:
+      searching_ = false;
       lastParticipants_ = GetConnectedParticipants();
       if (l != nullptr) l->OnRoomConnected(true);
       return;

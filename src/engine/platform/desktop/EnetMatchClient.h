@@ -69,6 +69,8 @@ class EnetMatchClient : public RealTimeMultiplayerClient {
   std::uint16_t port_ = 0;
   bool zeroSetUp_ = false;
   bool localServerTried_ = false;
+  // A quick game is wanted and not given up: a retry after a failed first try needs it.
+  bool searching_ = false;
   std::unique_ptr<match::MatchClient> client_;
   RealTimeRoomListener* listener_ = nullptr;
   int minOpponents_ = 1, maxOpponents_ = 1, variant_ = 1;
