@@ -15,31 +15,18 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/audio/AudioComponents.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/objects/HighwayCarGenerator.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
@@ -104,20 +91,7 @@ void BM_PlayFrame(benchmark::State& state) {
     dm::Runtime rt;
     dm::Screen::Reset();
     dm::Input::Reset();
-    dm::RegisterResourceComponents();
-    dm::RegisterPhysicsComponents();
-    dm::RegisterRenderComponents();
-    dm::RegisterUIComponents();
-    dm::RegisterAudioComponents();
-    dm::game::RegisterGameComponents();
-    dm::Physics::ResetLayerCollisionMatrix();
-    dm::game::ApplyObjectLayerSettings();
-    dm::InputSystem::Get();
-    dm::EventSystem::Get();
-    dm::PhysicsWorld::Get();
-    dm::TweenSystem::Get();
-    dm::AudioSystem::Get();
-    dm::InstallSceneBuilder(rt);
+    dm::app::SetUp(rt, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
     dm::Resources::ClearRoots();
     dm::Resources::AddRoot((root / "maps").string());
     dm::Resources::AddRoot(DM_ASSETS_DIR);

@@ -14,23 +14,16 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "engine/audio/AudioComponents.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/DataFolder.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/UIComponents.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/progress/FileManager.h"
 #include "game/stage/GameScene.h"
-#include "game/stage/StageBuildComponents.h"
 #include "game/stage/StageMap.h"
-#include "game/vehicle/VehicleComponents.h"
 
 namespace {
 
@@ -87,17 +80,8 @@ void BM_BuildStage300(benchmark::State& state) {
   dm::Resources::AddRoot((root / "assets").string());
   dm::Resources::AddRoot(DM_ASSETS_DIR);
   dm::Resources::Refresh();
-  dm::RegisterResourceComponents();
-  dm::RegisterPhysicsComponents();
-  dm::RegisterRenderComponents();
-  dm::RegisterUIComponents();
-  dm::RegisterAudioComponents();
-  // The stage objects, the bus and the builder.
-  dm::game::RegisterObjectComponents();
-  dm::game::RegisterVehicleComponents();
-  dm::game::RegisterStageBuildComponents();
-
   dm::Runtime rt;
+  dm::app::SetUp(rt, {});
   dm::GameObject* gameRoot = dm::GameObject::Create("GameRoot");
   auto* scene = dm::GameObject::Create("UIRoot")->AddComponent<dm::game::GameScene>();
   using Clock = std::chrono::steady_clock;

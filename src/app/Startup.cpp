@@ -1,33 +1,38 @@
 #include "app/Startup.h"
 
+#include "app/HostSetup.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/Settings.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/ResourceComponents.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/SceneFile.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UIRenderSystem.h"
-#include "engine/platform/Settings.h"
+#include "app/LocalMatchServer.h"
 #include "engine/platform/desktop/EnetMatchClient.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
-#include "app/LocalMatchServer.h"
 #include "game/GameComponents.h"
-#include "qa/autopilot/AutopilotRun.h"
-#include "app/HostSetup.h"
+#include "game/objects/ObjectComponents.h"
+#include "game/platform/GameApplication.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
 #include "game/ui/screens/lobby/MainView.h"
+#include "qa/autopilot/AutopilotRun.h"
 
 namespace dm::app {
 
@@ -38,28 +43,54 @@ void InstallMatchClient(const std::string& server) {
   RealTimeMultiplayerClient::SetCurrent(std::make_unique<EnetMatchClient>(std::move(config)));
 }
 
-void AddRuntimeSystems() {
-  InputSystem::Get();
-  PlatformSystem::Get();
-  EventSystem::Get();
-  PhysicsWorld::Get();
-  TweenSystem::Get();
-  AudioSystem::Get();
-  RenderSystem::Get();
-  UIRenderSystem::Get();
+EngineSetup EngineSetup::AllSystems() {
+  EngineSetup setup;
+  setup.input = setup.platform = setup.pointerEvents = setup.physics = true;
+  setup.tweens = setup.audio = setup.drawing = true;
+  return setup;
 }
 
-void RegisterAllComponents() {
+void NameProduct() { Application::SetProduct(game::GameApplication::product()); }
+
+void SetUpEngine(const EngineSetup& setup) {
+  NameProduct();
+  if (!setup.resourceRoots.empty()) {
+    Resources::ClearRoots();
+    for (const std::string& root : setup.resourceRoots) Resources::AddRoot(root);
+    Resources::Refresh();
+  }
+  // Every component type of the runtime, for prefab and scene files.
   RegisterResourceComponents();
   RegisterPhysicsComponents();
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterAudioComponents();
+  if (setup.input) InputSystem::Get();
+  if (setup.platform) PlatformSystem::Get();
+  if (setup.pointerEvents) EventSystem::Get();
+  if (setup.physics) PhysicsWorld::Get();
+  if (setup.tweens) TweenSystem::Get();
+  if (setup.audio) AudioSystem::Get();
+  if (setup.drawing) {
+    RenderSystem::Get();
+    UIRenderSystem::Get();
+  }
+}
+
+void SetUpGame(Runtime& runtime) {
   game::RegisterGameComponents();
+  // From the default collision matrix, whatever ran before in this process.
+  Physics::ResetLayerCollisionMatrix();
+  game::ApplyObjectLayerSettings();
+  InstallSceneBuilder(runtime);
+}
+
+void SetUp(Runtime& runtime, const EngineSetup& setup) {
+  SetUpEngine(setup);
+  SetUpGame(runtime);
 }
 
 void PrepareGame(Runtime& runtime) {
-  InstallSceneBuilder(runtime);
   game::FileManager::SetBaseFolder(DataFolder::Path());
   const Settings& settings = Settings::Get();
   game::MetaInfo::debugFrame = settings.GetBool("debugFrame");

@@ -1,6 +1,13 @@
 #pragma once
+// What every run sets up before its first frame, whatever it then plays: the game itself,
+// the tools, the benchmarks and the test fixtures all start through here, in two parts.
+//   engine set-up: the game's name given to the runtime, the resource roots, the runtime's
+//                  component types and its systems in frame order;
+//   game set-up:   the game's component types (each folder of the game registers its own),
+//                  the collision layers of its objects, scene files hooked into the runtime.
+// A real run then prepares the game (PrepareGame): data folder, debug switches, host, saves.
 #include <string>
-// What every run sets up before its first frame, whatever it then plays.
+#include <vector>
 
 namespace dm {
 class Runtime;
@@ -11,12 +18,36 @@ class AutopilotRun;
 
 namespace dm::app {
 
-// Adds the runtime's systems in frame order: input, platform callbacks, UI pointer
-// routing, physics, tweens, audio, 3D drawing, UI drawing.
-void AddRuntimeSystems();
-// Makes every component type known to prefab and scene files.
-void RegisterAllComponents();
-// Hooks scene files into the runtime and points the game's files at the data folder.
+struct EngineSetup {
+  // Every system, as the game runs: what a real run, a tool driving whole games and the
+  // start-up tests use.
+  static EngineSetup AllSystems();
+
+  // The runtime systems to add; they are added in frame order: input, platform callbacks,
+  // UI pointer routing, physics, tweens, audio, 3D drawing, UI drawing. A test or a tool
+  // adds only those it needs.
+  bool input = false;
+  bool platform = false;
+  bool pointerEvents = false;
+  bool physics = false;
+  bool tweens = false;
+  bool audio = false;
+  bool drawing = false;  // 3D and UI
+  // Where resources are looked up, earlier roots first; when given, they replace the roots
+  // set so far. Empty keeps the roots as they are.
+  std::vector<std::string> resourceRoots;
+};
+
+// Gives the runtime the game's name (window title, data folder, log file, host). Before
+// anything reads the data folder.
+void NameProduct();
+void SetUpEngine(const EngineSetup& setup);
+void SetUpGame(Runtime& runtime);
+// Both parts, the engine's first.
+void SetUp(Runtime& runtime, const EngineSetup& setup);
+
+// The rest of a real run's start: the game's files in the data folder, the debug switches
+// from the settings, the desktop host behind the bridge and the saved records read.
 void PrepareGame(Runtime& runtime);
 // The real-time client of this run: our match server at "host:port", or with an empty
 // text this machine's, hosted in this process when none answers.

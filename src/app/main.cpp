@@ -15,17 +15,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/AppLoop.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/HeadlessBackend.h"
 #include "engine/platform/LogFile.h"
-#include "engine/platform/PlatformSystem.h"
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
-#include "engine/resources/Resources.h"
 #include "game/ui/SceneLoader.h"
 #include "qa/autopilot/AutopilotRun.h"
 #include "qa/ScriptRunner.h"
@@ -62,7 +59,9 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!dm::app::ReadAppOptions(parsed, options, problem)) return BadUsage(problem);
 
-  // The data folder and the log first, so everything after is on record.
+  // The game's name, then the data folder named after it and the log, so everything after
+  // is on record.
+  dm::app::NameProduct();
   if (!options.dataDir.empty()) dm::DataFolder::SetOverride(options.dataDir);
   if (dm::DataFolder::Ensure()) dm::StartLogFile(dm::DataFolder::Path());
   dm::Application::SetVersion(DM_VERSION);
@@ -95,14 +94,13 @@ int main(int argc, char** argv) {
   dm::Random::Seed(seed);
   dm::Log::Info("Random seed " + std::to_string(seed));
 
-  dm::Resources::AddRoot(DM_ASSETS_DIR);
-  dm::Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
   // Headless runs have no sound card to talk to.
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
 
   dm::Runtime runtime;
-  dm::app::AddRuntimeSystems();
-  dm::app::RegisterAllComponents();
+  dm::app::EngineSetup setup = dm::app::EngineSetup::AllSystems();
+  setup.resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR};
+  dm::app::SetUp(runtime, setup);
   dm::app::PrepareGame(runtime);
   dm::game::ScriptRunner* scriptRunner = nullptr;
   if (!options.script.empty()) {

@@ -20,12 +20,10 @@ namespace {
 
 TEST(DemoScene, DrivingThroughTheGateAndIntoTheCratesReportsEvents) {
   Log::SetQuiet(true);
-  Resources::ClearRoots();
-  Resources::AddRoot(DM_ASSETS_DIR);
-  Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
   Runtime rt;
-  AddRuntimeSystems();
-  RegisterAllComponents();
+  EngineSetup setup = EngineSetup::AllSystems();
+  setup.resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR};
+  app::SetUp(rt, setup);
   BuildDemoScene();
   GameObject* car = GameObject::Find("Demo car");
   ASSERT_NE(car, nullptr);

@@ -5,16 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/Startup.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/support/GameTestFixture.h"
 #include "qa/ScriptRunner.h"
 #include "game/ui/UIManager.h"
@@ -48,16 +44,12 @@ class ScriptRunnerTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterUIComponents();
-    RegisterResourceComponents();
-    RegisterGameComponents();
+    app::SetUp(rt_, {.input = true, .pointerEvents = true});
     ComponentRegistry::Register<ScriptTestView>();
     root_ = dataDir_ / "res";
     std::filesystem::create_directories(root_ / "UI/Popup");
     std::ofstream(root_ / "UI/Popup/ScriptTestView.prefab") << kViewTemplate;
     Resources::AddRoot(root_.string());
-    InputSystem::Get();
-    EventSystem::Get();
     Input::Reset();
   }
   void TearDown() override {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/AudioComponents.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -16,16 +16,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/HiddenGlWindow.h"
 #include "engine/render/Light.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UIComponents.h"
-#include "engine/ui/UIRenderSystem.h"
-#include "game/GameComponents.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/ui/UIManager.h"
@@ -54,15 +47,7 @@ int main(int argc, char** argv) {
     dm::Resources::AddRoot(argv[2]);
     dm::game::FileManager::SetBaseFolder(data.string());
     dm::DataFolder::SetOverride(data.string());
-    dm::RegisterRenderComponents();
-    dm::RegisterResourceComponents();
-    dm::RegisterUIComponents();
-    dm::RegisterAudioComponents();
-    dm::game::RegisterGameComponents();
-    dm::TweenSystem::Get();
-    dm::RenderSystem::Get();
-    dm::UIRenderSystem::Get();
-    dm::EventSystem::Get();
+    dm::app::SetUp(rt, {.pointerEvents = true, .tweens = true, .drawing = true});
 
     // The lobby's sky stands in behind the popups.
     dm::GameObject* cameraObject = dm::GameObject::Create("MainCamera");

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "Painter.h"
+#include "Canvas.h"
 
 namespace dm::controlart {
 
 struct Sprite {
   std::string name;  // file name without ".png"
-  Painter picture;
+  dm::paint::Canvas picture;
 };
 
 // Every control picture, in a fixed order.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -15,16 +16,7 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/HiddenGlWindow.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UIRenderSystem.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/platform/GdprManager.h"
 #include "game/platform/GdprScene.h"
 #include "game/platform/houseads/HouseAdView.h"
@@ -51,9 +43,7 @@ int main(int argc, char** argv) {
   {
     dm::Runtime rt;
     dm::Screen::SetSize(1280, 720);
-    dm::TweenSystem::Get();
-    dm::RenderSystem::Get();
-    dm::UIRenderSystem::Get();
+    dm::app::SetUp(rt, {.tweens = true, .drawing = true, .resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
     // The empty scene the ads cover: a camera over nothing, in the game's evening blue.
     dm::GameObject* cameraObject = dm::GameObject::Create("MainCamera");
     dm::Camera* camera = cameraObject->AddComponent<dm::Camera>();
@@ -93,15 +83,6 @@ int main(int argc, char** argv) {
     }
 
     // The consent scene while an IP check decides about a device without a country.
-    dm::Resources::AddRoot(DM_ASSETS_DIR);
-    dm::Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
-    dm::RegisterResourceComponents();
-    dm::RegisterPhysicsComponents();
-    dm::RegisterRenderComponents();
-    dm::RegisterUIComponents();
-    dm::RegisterAudioComponents();
-    dm::game::RegisterGameComponents();
-    dm::InstallSceneBuilder(rt);
     dm::game::GdprManager* gdpr = dm::game::GdprManager::Instance();
     gdpr->isNoCountryCode = true;
     gdpr->isGdprIpChecking = true;  // held by hand: no consent server is asked

@@ -5,6 +5,8 @@
 
 namespace hudgen {
 
+using namespace dm::paint;
+
 namespace {
 
 // The HUD's look: dark navy glass with white rims, school-bus yellow for highlights.

@@ -7,6 +7,8 @@
 
 namespace hudgen {
 
+using dm::paint::Canvas;
+
 struct SpriteRecipe {
   std::string name;
   std::function<Canvas()> draw;

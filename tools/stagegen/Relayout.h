@@ -5,10 +5,11 @@
 // the record of the rebuilt tree is written. Editing a stage by hand is: lay it out, move
 // objects, write it again with the same rules.
 //
-// Needs a runtime whose component types are registered (RegisterAllComponents).
+// Needs a runtime whose component types are registered (app::SetUp).
 #include <string>
 #include <string_view>
 
+#include "app/Startup.h"
 #include "game/stage/StageMap.h"
 
 namespace dm::stagegen {

@@ -67,9 +67,10 @@ std::vector<std::vector<std::int32_t>> Coins(const std::string& text) {
 
 int Relayout(const std::string& in, const std::string& out) {
   dm::Log::SetQuiet(true);
-  dm::Resources::AddRoot(DM_ASSETS_DIR);
   dm::Runtime runtime;
-  dm::app::RegisterAllComponents();
+  dm::app::EngineSetup setup;
+  setup.resourceRoots = {DM_ASSETS_DIR};
+  dm::app::SetUp(runtime, setup);
   dm::game::GSE_MainClass map;
   if (!dm::game::ParseStageMap(Slurp(in), in, map)) {
     std::fprintf(stderr, "dm_stagegen: cannot read the map %s\n", in.c_str());

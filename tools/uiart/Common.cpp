@@ -58,9 +58,9 @@ Canvas Lock() {
 // A dark rounded strip for counters (gold, lives).
 Canvas Counter() {
   Canvas c(256, 80);
-  const Sdf box = hudgen::RoundBox({128, 40}, 120, 32, 30);
-  c.Fill(box, hudgen::Hex(0x0f1a2c, 0.55f));
-  c.Fill(hudgen::Ring(hudgen::Offset(box, -1.5f), 1.5f), hudgen::Hex(0xffffff, 0.5f));
+  const Sdf box = dm::paint::RoundBox({128, 40}, 120, 32, 30);
+  c.Fill(box, dm::paint::Hex(0x0f1a2c, 0.55f));
+  c.Fill(dm::paint::Ring(dm::paint::Offset(box, -1.5f), 1.5f), dm::paint::Hex(0xffffff, 0.5f));
   return c;
 }
 

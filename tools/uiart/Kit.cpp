@@ -4,7 +4,7 @@
 
 namespace uiart {
 
-using namespace hudgen;
+using namespace dm::paint;
 
 namespace color {
 const Rgba kSkyTop = Hex(0x5cc3ff), kSkyBottom = Hex(0x2f86e6);

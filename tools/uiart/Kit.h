@@ -8,11 +8,11 @@
 
 namespace uiart {
 
-using hudgen::Canvas;
-using hudgen::P;
-using hudgen::Paint;
-using hudgen::Rgba;
-using hudgen::Sdf;
+using dm::paint::Canvas;
+using dm::paint::P;
+using dm::paint::Paint;
+using dm::paint::Rgba;
+using dm::paint::Sdf;
 
 namespace color {
 extern const Rgba kSkyTop, kSkyBottom;        // panel body

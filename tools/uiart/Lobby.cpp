@@ -11,15 +11,11 @@
 
 namespace uiart {
 
-using namespace hudgen;
+using namespace dm::paint;
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-Sdf Intersect(Sdf a, Sdf b) {
-  return [a = std::move(a), b = std::move(b)](float x, float y) { return std::max(a(x, y), b(x, y)); };
-}
 
 Sdf Box(float x0, float y0, float x1, float y1) {
   return RoundBox({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f, 0.0f);

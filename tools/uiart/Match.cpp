@@ -8,7 +8,7 @@
 
 namespace uiart {
 
-using namespace hudgen;
+using namespace dm::paint;
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 namespace uiart {
 
-using namespace hudgen;
+using namespace dm::paint;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace uiart {
 
-using namespace hudgen;
+using namespace dm::paint;
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 namespace uiart {
 
-using namespace hudgen;
+using namespace dm::paint;
 
 namespace {
 
@@ -31,7 +31,7 @@ void DrawShield(Canvas& c, P centre, float s) {
   // The light falls on the left half.
   const Sdf left = Polygon({{centre.x, centre.y - 50 * s}, {centre.x, centre.y + 56 * s}, {centre.x - 60 * s, centre.y + 40 * s},
                             {centre.x - 60 * s, centre.y - 50 * s}});
-  c.Fill([shield, left](float x, float y) { return std::max(shield(x, y), left(x, y)); }, Hex(0xffffff, 0.16f));
+  c.Fill(Intersect(shield, left), Hex(0xffffff, 0.16f));
   c.Fill(Ring(Offset(shield, -3.0f * s), 2.5f * s), Hex(0xffffff, 0.9f));
   c.Fill(Capsule({centre.x, centre.y - 24 * s}, {centre.x, centre.y + 26 * s}, 8 * s), color::kWhite);
   c.Fill(Capsule({centre.x - 25 * s, centre.y + 1 * s}, {centre.x + 25 * s, centre.y + 1 * s}, 8 * s), color::kWhite);
@@ -79,7 +79,7 @@ Canvas Offer(int count) {
     const float a0 = (static_cast<float>(i) * 30.0f) * 3.14159265f / 180.0f, a1 = a0 + 0.2f;
     const P o{250, 214};
     const Sdf ray = Polygon({o, {o.x + 320 * std::cos(a0), o.y + 320 * std::sin(a0)}, {o.x + 320 * std::cos(a1), o.y + 320 * std::sin(a1)}});
-    c.Fill([ray, sky](float x, float y) { return std::max(ray(x, y), sky(x, y)); }, Hex(0xffffff, 0.22f));
+    c.Fill(Intersect(ray, sky), Hex(0xffffff, 0.22f));
   }
   if (count == 1) {
     DrawShield(c, {250, 212}, 2.1f);
@@ -163,8 +163,8 @@ Canvas Turntable() {
   Canvas c(1200, 360);
   const P o{600, 170};
   auto ellipse = [](P centre, float rx, float ry) {
-    return Sdf([centre, rx, ry](float x, float y) {
-      const float dx = (x - centre.x) / rx, dy = (y - centre.y) / ry;
+    return Sdf([centre, rx, ry](P p) {
+      const float dx = (p.x - centre.x) / rx, dy = (p.y - centre.y) / ry;
       return (std::sqrt(dx * dx + dy * dy) - 1.0f) * std::min(rx, ry);
     });
   };

@@ -9,7 +9,7 @@
 
 namespace uiart {
 
-using hudgen::Canvas;
+using dm::paint::Canvas;
 
 struct Picture {
   std::string path;  // e.g. "02_lobby/btn_stage_lock"

@@ -22,6 +22,7 @@ constexpr size_t kMaxUrlLength = 8192;
 struct AppState {
   bool quit = false;
   std::string version = "0.0.0";
+  Product product;
   int targetFrameRate = 60;
   Application::UrlOpener opener;
 };
@@ -101,10 +102,8 @@ void Application::ClearQuitRequest() { State().quit = false; }
 
 std::string Application::platform() { return "Linux"; }
 
-const std::string& Application::productName() {
-  static const std::string name = "Draymarch";
-  return name;
-}
+const Product& Application::product() { return State().product; }
+void Application::SetProduct(Product product) { State().product = std::move(product); }
 
 const std::string& Application::version() { return State().version; }
 void Application::SetVersion(const std::string& version) { State().version = version; }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Product.h"
+
 namespace dm {
 
 class Application {
@@ -26,7 +28,9 @@ class Application {
 
   // "Linux" on the desktop build.
   static std::string platform();
-  static const std::string& productName();
+  // The game's names, given once at start-up before the data folder is first used.
+  static const Product& product();
+  static void SetProduct(Product product);
   static const std::string& version();
   static void SetVersion(const std::string& version);
 

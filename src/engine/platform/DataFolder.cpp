@@ -5,11 +5,10 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 
 namespace dm {
 namespace {
-
-constexpr const char* kFolderName = "draymarch";
 
 struct FolderState {
   std::string override;
@@ -30,6 +29,7 @@ std::string WithoutTrailingSlash(std::string path) {
 }  // namespace
 
 std::string DataFolder::DefaultFor(const char* xdgDataHome, const char* home) {
+  const std::string& kFolderName = Application::product().fileName;
   // The XDG rules say a relative XDG_DATA_HOME is invalid and must be ignored.
   if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
     return WithoutTrailingSlash(xdgDataHome) + "/" + kFolderName;

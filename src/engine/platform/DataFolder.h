@@ -1,8 +1,8 @@
 #pragma once
 // The player's persistent data folder: saves, preferences, settings and the log live here.
-// By default $XDG_DATA_HOME/draymarch, or ~/.local/share/draymarch when XDG_DATA_HOME is
-// unset or not an absolute path; the command line may name another (--data-dir). The
-// folder is made the first time something needs it.
+// By default $XDG_DATA_HOME/NAME, or ~/.local/share/NAME when XDG_DATA_HOME is unset or not
+// an absolute path, NAME being the product's file name (Application::product()); the command
+// line may name another (--data-dir). The folder is made the first time something needs it.
 #include <string>
 
 namespace dm {

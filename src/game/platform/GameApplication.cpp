@@ -5,6 +5,14 @@
 
 namespace dm::game {
 
+Product GameApplication::product() {
+  Product product;
+  product.name = "Draymarch";
+  product.fileName = "draymarch";
+  product.hostObject = "AdaptManager";
+  return product;
+}
+
 void GameApplication::Quit() { Application::Quit(); }
 
 const std::string& GameApplication::version() { return Application::version(); }

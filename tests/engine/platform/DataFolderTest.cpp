@@ -1,30 +1,35 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolder.h"
 #include "TempFolder.h"
 
 namespace dm {
 namespace {
 
-TEST(DataFolder, DefaultFollowsXdgRules) {
+TEST(DataFolder, DefaultFollowsXdgRulesAndIsNamedAfterTheProduct) {
+  Product product;
+  product.fileName = "parkgame";
+  Application::SetProduct(product);
   struct Case {
     const char* xdg;
     const char* home;
     const char* expected;
   };
   const Case cases[] = {
-      {"/srv/data", "/home/p", "/srv/data/draymarch"},
-      {"/srv/data/", "/home/p", "/srv/data/draymarch"},
-      {nullptr, "/home/p", "/home/p/.local/share/draymarch"},
-      {"", "/home/p", "/home/p/.local/share/draymarch"},
-      {"relative/dir", "/home/p/", "/home/p/.local/share/draymarch"},  // relative XDG values are invalid
-      {nullptr, nullptr, "./draymarch-data"},
+      {"/srv/data", "/home/p", "/srv/data/parkgame"},
+      {"/srv/data/", "/home/p", "/srv/data/parkgame"},
+      {nullptr, "/home/p", "/home/p/.local/share/parkgame"},
+      {"", "/home/p", "/home/p/.local/share/parkgame"},
+      {"relative/dir", "/home/p/", "/home/p/.local/share/parkgame"},  // relative XDG values are invalid
+      {nullptr, nullptr, "./parkgame-data"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DataFolder::DefaultFor(c.xdg, c.home), c.expected)
         << (c.xdg ? c.xdg : "(null)") << " / " << (c.home ? c.home : "(null)");
   }
+  Application::SetProduct(Product());
 }
 
 TEST(DataFolder, OverrideIsCreatedOnDemand) {

@@ -5,13 +5,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
-#include "game/GameComponents.h"
 #include "game/match/GhostObject.h"
 #include "game/support/GameTestFixture.h"
 
@@ -22,9 +20,7 @@ class GhostObjectTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterResourceComponents();
-    RegisterRenderComponents();
-    RegisterGameComponents();
+    app::SetUp(rt_, {});
     ghost_ = GameObject::Create("Ghost")->AddComponent<GhostObject>();
   }
   // A straight drive along +z, one unit per frame.

@@ -1,13 +1,10 @@
 // The race countdown: three counts on real time over a stopped game, then play.
 #include <gtest/gtest.h>
 
+#include "app/Startup.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/match/MultiStartPopup.h"
 #include "game/support/GameTestFixture.h"
 #include "game/ui/UIManager.h"
@@ -20,10 +17,7 @@ class MultiStartPopupTest : public testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Input::Reset();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    InputSystem::Get();
-    TweenSystem::Get();
+    app::SetUp(rt_, {.input = true, .tweens = true});
   }
   void TearDown() override {
     Input::Reset();

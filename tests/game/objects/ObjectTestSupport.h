@@ -8,14 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/audio/AudioComponents.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIRenderSystem.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -25,10 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/ResourceComponents.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/stage/MetaInfo.h"
 #include "game/support/GameTestFixture.h"
 
@@ -51,22 +41,10 @@ class ObjectTest : public GameTest {
 
   void SetUp() override {
     GameTest::SetUp();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterResourceComponents();
-    RegisterAudioComponents();
-    RegisterObjectComponents();
-    Physics::ResetLayerCollisionMatrix();
-    ApplyObjectLayerSettings();
+    // Every system but the platform's, in the app's order, before any object asks for one.
+    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true,
+                     .drawing = true});
     Random::Seed(7);
-    // Every system in the app's order, as at start-up, before any object asks for one.
-    InputSystem::Get();
-    EventSystem::Get();
-    PhysicsWorld::Get();
-    TweenSystem::Get();
-    AudioSystem::Get();
-    RenderSystem::Get();
-    UIRenderSystem::Get();
     Time::SetTimeScale(1.0f);
   }
   void TearDown() override {

@@ -8,7 +8,6 @@
 #include "game/stage/GameView.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/GearButton.h"
-#include "game/vehicle/VehicleComponents.h"
 
 namespace dm::game::testing {
 namespace {
@@ -17,8 +16,6 @@ class RealBusTest : public ObjectTest {
  protected:
   void SetUp() override {
     ObjectTest::SetUp();
-    RegisterVehicleComponents();
-    ComponentRegistry::Register<GameView>();
     const std::filesystem::path file = dataDir_ / "assets" / "UI/View/GameView.prefab";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << R"({"name":"GameView","components":[{"type":"GameView"}]})";

@@ -2,19 +2,14 @@
 // each button stores, where the game goes next, and the wait for an IP check.
 #include <gtest/gtest.h>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
-#include "engine/resources/ResourceComponents.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/platform/AdmobManager.h"
 #include "game/platform/GdprManager.h"
 #include "game/platform/GdprPopup.h"
@@ -36,12 +31,7 @@ class ConsentScreensTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterResourceComponents();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    InstallSceneBuilder(rt_);
-    InputSystem::Get();
-    TweenSystem::Get();
+    app::SetUp(rt_, {.input = true, .tweens = true});
     Application::ClearQuitRequest();
     AdsService::SetCurrent(std::make_unique<houseads::HouseAdsService>());
   }

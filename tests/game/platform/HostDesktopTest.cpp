@@ -2,6 +2,7 @@
 // the toasts and waiting dialog it draws over the game.
 #include <gtest/gtest.h>
 
+#include "app/Startup.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/services/HostClipboard.h"
@@ -75,6 +76,7 @@ TEST(HostProtocolTest, TheShellAndTheGameAgreeOnTheNumbers) {
 }
 
 TEST(HostConfigTest, LanguageAndNationComeFromTheLocaleUnlessSettingsSayOtherwise) {
+  app::NameProduct();
   struct Case {
     const char* locale;
     int language;
@@ -89,6 +91,7 @@ TEST(HostConfigTest, LanguageAndNationComeFromTheLocaleUnlessSettingsSayOtherwis
     EXPECT_EQ(config.nation, c.nation) << c.locale;
     EXPECT_EQ(config.appVersion, "1.2.3");
     EXPECT_EQ(config.appName, "Draymarch");
+    EXPECT_EQ(config.targetObject, "AdaptManager");
   }
   Settings settings;
   std::string error;

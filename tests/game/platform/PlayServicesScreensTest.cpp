@@ -4,14 +4,11 @@
 
 #include <memory>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
-#include "engine/resources/ResourceComponents.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/match/GPGSManager.h"
 #include "game/platform/playservices/AchievementsPopup.h"
 #include "game/platform/playservices/LeaderboardsPopup.h"
@@ -30,10 +27,7 @@ class PlayServicesScreensTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterResourceComponents();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    TweenSystem::Get();
+    app::SetUp(rt_, {.tweens = true});
     PlayServicesClient::SetCurrent(std::make_unique<LocalPlayServices>(DataPath("/playservices.json")));
     main_ = MainManager::Instance();  // starts play services: the silent sign-in fails
     gpgs_ = GPGSManager::Instance();

@@ -4,10 +4,10 @@
 // marker child named "Model_<bus>" so tests can tell which model a parked bus got.
 #include <string>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/resources/Resources.h"
-#include "game/GameComponents.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/MetaInfo.h"
 #include "game/stage/StageMap.h"
@@ -26,7 +26,7 @@ class GameSceneTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterGameComponents();
+    app::SetUp(rt_, {});
     // Only the scratch templates: the builder's behaviour must not depend on content.
     Resources::ClearRoots();
     for (const char* name : {"Ground", "Wall"}) WriteTemplate("Plane", name);

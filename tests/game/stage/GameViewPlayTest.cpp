@@ -8,26 +8,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/audio/AudioComponents.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/platform/AdaptManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
@@ -49,20 +38,7 @@ class GameViewPlayTest : public testing::GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    RegisterResourceComponents();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterUIComponents();
-    RegisterAudioComponents();
-    RegisterGameComponents();
-    Physics::ResetLayerCollisionMatrix();
-    ApplyObjectLayerSettings();
-    InputSystem::Get();
-    EventSystem::Get();
-    PhysicsWorld::Get();
-    TweenSystem::Get();
-    AudioSystem::Get();
-    InstallSceneBuilder(rt_);
+    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
     // The test maps stand as stages of their own, found before the game's maps.
     const std::filesystem::path maps = dataDir_ / "maps" / "Json" / "mapData";
     std::filesystem::create_directories(maps);

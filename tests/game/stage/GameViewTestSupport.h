@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioComponents.h"
+#include "app/Startup.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -18,18 +18,11 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
 #include "game/support/GameTestFixture.h"
@@ -62,17 +55,8 @@ class GameViewTest : public GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterResourceComponents();
-    RegisterUIComponents();
-    RegisterAudioComponents();
-    RegisterGameComponents();
+    app::SetUp(rt_, {.pointerEvents = true, .physics = true});
     if (!ComponentRegistry::Has("PopupProbe")) ComponentRegistry::Register<PopupProbe>();
-    Physics::ResetLayerCollisionMatrix();
-    ApplyObjectLayerSettings();
-    EventSystem::Get();
-    PhysicsWorld::Get();
     // Popups found under "UI/" win over the real ones under "UI/Popup/".
     for (const char* popup : {"GamePausePopup", "GameResultPopup", "ShopPopup", "MessagePopup", "CameraMovePopup",
                               "TutorialPopup", "MultiStartPopup"}) {

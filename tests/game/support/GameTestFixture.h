@@ -1,5 +1,6 @@
 #pragma once
-// A fresh runtime and an empty data folder per test, with the game's assets reachable.
+// A fresh runtime and an empty data folder per test, with the game's name given to the runtime
+// and its assets reachable.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataFolder.h"
@@ -21,6 +23,7 @@ class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetQuiet(true);
+    app::NameProduct();
     namespace fs = std::filesystem;
     dataDir_ = fs::temp_directory_path() /
                ("dm_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +

@@ -6,16 +6,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/support/GameTestFixture.h"
 #include "engine/ui/Text.h"
 #include "game/progress/MainManager.h"
@@ -30,11 +26,7 @@ class GuidancePopupTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterResourceComponents();
-    RegisterRenderComponents();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    InputSystem::Get();
+    app::SetUp(rt_, {.input = true});
     camera_ = GameObject::Create("MainCamera")->AddComponent<Camera>();
     GameObject* player = GameObject::Create("Player");
     GameObject::Create("PlayerCar", player->transform())->transform()->SetPosition({4.0f, 0.0f, -8.0f});

@@ -3,10 +3,8 @@
 
 #include <cmath>
 
+#include "app/Startup.h"
 #include "engine/core/Time.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/support/GameTestFixture.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/LoadingPopup.h"
@@ -18,9 +16,7 @@ class LoadingPopupTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    TweenSystem::Get();
+    app::SetUp(rt_, {.tweens = true});
   }
   void TearDown() override {
     Time::SetTimeScale(1.0f);

@@ -11,24 +11,19 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/resources/Prefab.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UIComponents.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
 #include "game/vehicle/BreakAccelButton.h"
@@ -37,7 +32,6 @@
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
-#include "game/vehicle/VehicleComponents.h"
 #include "game/support/GameTestFixture.h"
 
 namespace dm::game::testing {
@@ -48,13 +42,7 @@ class BusStageTest : public GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterResourceComponents();
-    RegisterUIComponents();
-    RegisterVehicleComponents();
-    EventSystem::Get();
-    PhysicsWorld::Get();
+    app::SetUp(rt_, {.pointerEvents = true, .physics = true});
     Time::SetTimeScale(1.0f);
   }
   void TearDown() override {

@@ -9,25 +9,12 @@
 #include <fstream>
 #include <string>
 
-#include "engine/audio/AudioComponents.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/Startup.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "qa/autopilot/Autopilot.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/progress/MainManager.h"
 #include "engine/core/Random.h"
 #include "game/support/GameTestFixture.h"
@@ -47,26 +34,12 @@ class AutopilotGameTest : public testing::GameTest {
     Random::Seed(0x5EED5EEDull);
     Screen::Reset();
     Input::Reset();
-    RegisterResourceComponents();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterUIComponents();
-    RegisterAudioComponents();
-    RegisterGameComponents();
-    Physics::ResetLayerCollisionMatrix();
-    ApplyObjectLayerSettings();
-    InputSystem::Get();
-    EventSystem::Get();
-    PhysicsWorld::Get();
-    TweenSystem::Get();
-    AudioSystem::Get();
-    InstallSceneBuilder(rt_);
+    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
     MainManager::Instance()->GetUserInfo().carIndex = 0;
     Time::SetTimeScale(1.0f);
   }
   void TearDown() override {
     Input::Reset();
-    Physics::ResetLayerCollisionMatrix();
     Time::SetTimeScale(1.0f);
     GameTest::TearDown();
   }

@@ -154,9 +154,9 @@ class RelayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetQuiet(true);
-    Resources::ClearRoots();
-    Resources::AddRoot(DM_ASSETS_DIR);
-    app::RegisterAllComponents();
+    app::EngineSetup setup;
+    setup.resourceRoots = {DM_ASSETS_DIR};
+    app::SetUp(rt_, setup);
   }
   void TearDown() override { Log::SetQuiet(false); }
   Runtime rt_;

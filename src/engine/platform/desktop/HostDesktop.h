@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Application.h"
 #include "engine/services/HostApplication.h"
 #include "engine/services/HostOverlay.h"
 
@@ -19,7 +20,7 @@ namespace dm {
 class Settings;
 
 struct DesktopHostConfig {
-  std::string appName = "Draymarch";
+  std::string appName = Application::product().name;
   std::string appVersion = "1.0.0";
   int language = 1;          // the game's language number (0 Korean, 1 English, ...)
   std::string nation = "us";  // two lower-case letters
@@ -28,7 +29,7 @@ struct DesktopHostConfig {
   std::string facebookPageUrl;
   std::string youtubePageUrl;
   std::string shareToast = "Link copied";  // shown after a share put the store page on the clipboard
-  std::string targetObject = "AdaptManager";  // where host messages go
+  std::string targetObject = Application::product().hostObject;  // where host messages go
 };
 
 class DesktopHost : public HostApplication {

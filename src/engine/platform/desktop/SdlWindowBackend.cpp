@@ -47,12 +47,12 @@ SdlWindowBackend::SdlWindowBackend(WindowConfig config) : config_(std::move(conf
 SdlWindowBackend::~SdlWindowBackend() { Close(); }
 
 std::string SdlWindowBackend::NoDisplayHelp(const std::string& reason) {
-  std::string text = "draymarch: cannot open the game window: " + reason + "\n";
+  const std::string& program = Application::product().fileName;
+  std::string text = program + ": cannot open the game window: " + reason + "\n";
   if (!HasDisplayVariable()) text += "No display was found (DISPLAY and WAYLAND_DISPLAY are not set).\n";
-  text +=
-      "To run without a window:        ./draymarch --headless\n"
-      "To run under a virtual display: xvfb-run -a ./draymarch\n"
-      "To draw with no display at all: SDL_VIDEODRIVER=offscreen ./draymarch\n";
+  text += "To run without a window:        ./" + program + " --headless\n" +
+          "To run under a virtual display: xvfb-run -a ./" + program + "\n" +
+          "To draw with no display at all: SDL_VIDEODRIVER=offscreen ./" + program + "\n";
   return text;
 }
 
@@ -115,7 +115,8 @@ bool SdlWindowBackend::Open() {
 bool SdlWindowBackend::CreateWindowAndContext(bool gles) {
   SetGlAttributes(gles);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+  const std::string title = config_.title.empty() ? Application::product().name : config_.title;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                              config_.height, flags);
   if (window_ == nullptr) return false;
   context_ = SDL_GL_CreateContext(window_);

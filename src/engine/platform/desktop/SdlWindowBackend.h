@@ -18,7 +18,7 @@ union SDL_Event;
 namespace dm {
 
 struct WindowConfig {
-  std::string title = "Draymarch";
+  std::string title;  // empty: the product's name
   int width = 1280;
   int height = 720;
   bool gles = false;        // ask for GLES 3.0 instead of GL 3.3 core

@@ -1,6 +1,6 @@
 #pragma once
-// Registers the lobby's and the popups' components with the component registry, one
-// function per group of screens (each defined beside its screens).
+// Registers the screens' components with the component registry: the popups around play
+// directly, the rest one function per group of screens (each defined beside its screens).
 
 namespace dm::game {
 

@@ -7,28 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioComponents.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/resources/ResourceComponents.h"
-#include "engine/resources/SceneFile.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
-#include "game/objects/ObjectComponents.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameViewTestSupport.h"
 #include "game/stage/MetaInfo.h"
@@ -48,21 +36,8 @@ class LobbyTest : public GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    RegisterResourceComponents();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterUIComponents();
-    RegisterAudioComponents();
-    RegisterGameComponents();
+    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
     if (!ComponentRegistry::Has("PopupProbe")) ComponentRegistry::Register<PopupProbe>();
-    Physics::ResetLayerCollisionMatrix();
-    ApplyObjectLayerSettings();
-    InputSystem::Get();
-    EventSystem::Get();
-    PhysicsWorld::Get();
-    TweenSystem::Get();
-    AudioSystem::Get();
-    InstallSceneBuilder(rt_);
     // Popups found under "UI/" win over the real ones under "UI/Popup/".
     for (const char* popup : {"ExitGamePopup", "ShopPopup", "GaragePopup", "GameOptionPopup", "GameCenterPopup"}) {
       WriteAsset(std::string("UI/") + popup + ".prefab",

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/audio/AudioComponents.h"
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -15,15 +15,8 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HiddenGlWindow.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/UIComponents.h"
-#include "engine/ui/UIRenderSystem.h"
-#include "game/GameComponents.h"
 #include "game/platform/GdprManager.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
@@ -55,15 +48,7 @@ TEST(PopupShots, SavesAPictureOfEachPopup) {
     Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
     FileManager::SetBaseFolder(data.string());
     DataFolder::SetOverride(data.string());
-    RegisterRenderComponents();
-    RegisterResourceComponents();
-    RegisterUIComponents();
-    RegisterAudioComponents();
-    RegisterGameComponents();
-    TweenSystem::Get();
-    RenderSystem::Get();
-    UIRenderSystem::Get();
-    EventSystem::Get();
+    app::SetUp(rt, {.pointerEvents = true, .tweens = true, .drawing = true});
     Camera* camera = GameObject::Create("MainCamera")->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.36f, 0.72f, 0.95f, 1.0f);

@@ -12,19 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/services/AdsService.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/support/ViewTestFixture.h"
 #include "game/ui/UIManager.h"
@@ -115,10 +112,7 @@ class PopupTest : public ViewTest {
   void SetUp() override {
     GameTest::SetUp();
     Input::Reset();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    TweenSystem::Get();
-    EventSystem::Get();
+    app::SetUp(rt_, {.pointerEvents = true, .tweens = true});
     const std::filesystem::path clips = dataDir_ / "clips";
     for (const char* clip : {"Sn5", "Sn6"}) WriteClip(clips / "Sounds/SFX" / (std::string(clip) + ".wav"));
     Resources::AddRoot(clips.string());

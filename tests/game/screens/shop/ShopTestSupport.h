@@ -10,15 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Startup.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/resources/Resources.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIComponents.h"
-#include "game/GameComponents.h"
 #include "game/audio/AudioManager.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
@@ -32,10 +29,7 @@ class ShopTest : public ViewTest {
   void SetUp() override {
     GameTest::SetUp();
     Input::Reset();
-    RegisterUIComponents();
-    RegisterGameComponents();
-    TweenSystem::Get();
-    EventSystem::Get();
+    app::SetUp(rt_, {.pointerEvents = true, .tweens = true});
     const std::filesystem::path clips = dataDir_ / "clips";
     for (const char* clip : {"Sn5", "Sn6", "Sn10", "Sn12"}) {
       WriteClip(clips / "Sounds/SFX" / (std::string(clip) + ".wav"));

@@ -1,0 +1,7 @@
+#pragma once
+namespace dm::game {
+
+// The match folder's components: the ghost bus and the match countdown popup.
+void RegisterMatchComponents();
+
+}  // namespace dm::game
