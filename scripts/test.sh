@@ -8,7 +8,9 @@ scripts/setup.sh
 if [ "${SANITIZE:-0}" = "1" ]; then
   dir=build-asan
   scripts/build.sh "$dir" -DDM_SANITIZE=ON -DDM_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  export ASAN_OPTIONS=detect_leaks=0
+  # Leaks are errors; the system libraries' own are listed in scripts/lsan.supp.
+  export ASAN_OPTIONS=detect_leaks=1
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   # Whole-map autopilot runs are slow under the sanitizers and add nothing they catch there.
   ctest_args=(-LE content)
 else

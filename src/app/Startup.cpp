@@ -52,13 +52,14 @@ EngineSetup EngineSetup::AllSystems() {
 
 void NameProduct() { Application::SetProduct(game::GameApplication::product()); }
 
-void SetUpEngine(const EngineSetup& setup) {
+void SetUpEngine(Runtime& runtime, const EngineSetup& setup) {
   NameProduct();
   if (!setup.resourceRoots.empty()) {
     Resources::ClearRoots();
     for (const std::string& root : setup.resourceRoots) Resources::AddRoot(root);
     Resources::Refresh();
   }
+  InstallSceneBuilder(runtime);
   // Every component type of the runtime, for prefab and scene files.
   RegisterResourceComponents();
   RegisterPhysicsComponents();
@@ -77,20 +78,19 @@ void SetUpEngine(const EngineSetup& setup) {
   }
 }
 
-void SetUpGame(Runtime& runtime) {
+void SetUpGame() {
   game::RegisterGameComponents();
   // From the default collision matrix, whatever ran before in this process.
   Physics::ResetLayerCollisionMatrix();
   game::ApplyObjectLayerSettings();
-  InstallSceneBuilder(runtime);
 }
 
 void SetUp(Runtime& runtime, const EngineSetup& setup) {
-  SetUpEngine(setup);
-  SetUpGame(runtime);
+  SetUpEngine(runtime, setup);
+  SetUpGame();
 }
 
-void PrepareGame(Runtime& runtime) {
+void PrepareGame() {
   game::FileManager::SetBaseFolder(DataFolder::Path());
   const Settings& settings = Settings::Get();
   game::MetaInfo::debugFrame = settings.GetBool("debugFrame");

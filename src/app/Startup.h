@@ -1,10 +1,11 @@
 #pragma once
 // What every run sets up before its first frame, whatever it then plays: the game itself,
 // the tools, the benchmarks and the test fixtures all start through here, in two parts.
-//   engine set-up: the game's name given to the runtime, the resource roots, the runtime's
-//                  component types and its systems in frame order;
-//   game set-up:   the game's component types (each folder of the game registers its own),
-//                  the collision layers of its objects, scene files hooked into the runtime.
+//   engine set-up: the game's name given to the runtime, the resource roots, scene files
+//                  hooked into the runtime, its component types and its systems in frame
+//                  order;
+//   game set-up:   the game's component types (each folder of the game registers its own)
+//                  and the collision layers of its objects.
 // A real run then prepares the game (PrepareGame): data folder, debug switches, host, saves.
 #include <string>
 #include <vector>
@@ -41,14 +42,14 @@ struct EngineSetup {
 // Gives the runtime the game's name (window title, data folder, log file, host). Before
 // anything reads the data folder.
 void NameProduct();
-void SetUpEngine(const EngineSetup& setup);
-void SetUpGame(Runtime& runtime);
+void SetUpEngine(Runtime& runtime, const EngineSetup& setup);
+void SetUpGame();
 // Both parts, the engine's first.
 void SetUp(Runtime& runtime, const EngineSetup& setup);
 
 // The rest of a real run's start: the game's files in the data folder, the debug switches
 // from the settings, the desktop host behind the bridge and the saved records read.
-void PrepareGame(Runtime& runtime);
+void PrepareGame();
 // The real-time client of this run: our match server at "host:port", or with an empty
 // text this machine's, hosted in this process when none answers.
 void InstallMatchClient(const std::string& server);

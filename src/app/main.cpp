@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   dm::app::EngineSetup setup = dm::app::EngineSetup::AllSystems();
   setup.resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR};
   dm::app::SetUp(runtime, setup);
-  dm::app::PrepareGame(runtime);
+  dm::app::PrepareGame();
   dm::game::ScriptRunner* scriptRunner = nullptr;
   if (!options.script.empty()) {
     scriptRunner = runtime.AddSystem<dm::game::ScriptRunner>();

@@ -216,20 +216,6 @@ Part& Model::Solid(Shape shape, const Color& color) {
   return Add(std::move(p));
 }
 
-int Model::EstimatedTriangles() const {
-  int total = 0;
-  for (const Part& p : parts_) {
-    const int s = p.segments > 0 ? p.segments : 24;
-    const int r = p.rings > 0 ? p.rings : 12;
-    if (p.primitive == "box") total += 12;
-    else if (p.primitive == "cylinder") total += 4 * s;
-    else if (p.primitive == "sphere") total += 2 * s * (r - 1);
-    else if (p.primitive == "plane" || p.primitive == "quad") total += 2;
-    else total += p.shape.triangleCount();
-  }
-  return total;
-}
-
 std::string Model::ToJson() const {
   std::string out = "{\"model\": \"" + name_ + "\", \"parts\": [\n";
   for (size_t i = 0; i < parts_.size(); ++i) {

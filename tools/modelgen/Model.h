@@ -49,9 +49,6 @@ class Model {
   Part& Beam(const glm::vec3& a, const glm::vec3& b, float width, float height, const Color& color);
   Part& Solid(Shape shape, const Color& color);
 
-  // Every part's triangles, as the loader builds them (for budgets in the catalogue).
-  int EstimatedTriangles() const;
-
   std::string ToJson() const;
 
  private:

@@ -46,8 +46,6 @@ void Bridge(Shape& shape, const std::vector<glm::vec3>& lower, const std::vector
 
 }  // namespace
 
-glm::vec3 Shape::Centroid() const { return Mean(positions); }
-
 void Shape::AddFace(const std::vector<glm::vec3>& ringIn, const glm::vec3& outward) {
   std::vector<glm::vec3> ring;
   ring.reserve(ringIn.size());
@@ -281,18 +279,6 @@ Shape Panel(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const gl
   if (glm::dot(n, outward) < 0.0f) n = -n;
   const glm::vec3 off = n * lift;
   shape.AddFace({a + off, b + off, c + off, d + off}, n);
-  return shape;
-}
-
-Shape FlatShaded(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices) {
-  Shape shape;
-  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
-    const std::uint32_t base = static_cast<std::uint32_t>(shape.positions.size());
-    for (int k = 0; k < 3; ++k) shape.positions.push_back(positions[indices[t + k]]);
-    shape.indices.push_back(base);
-    shape.indices.push_back(base + 1);
-    shape.indices.push_back(base + 2);
-  }
   return shape;
 }
 

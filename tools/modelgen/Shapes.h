@@ -32,7 +32,6 @@ struct Shape {
 
   bool empty() const { return indices.empty(); }
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
-  glm::vec3 Centroid() const;
 
   // A planar polygon (convex, corners in order either way round) turned to face `outward`.
   // Repeated corners are dropped; fewer than three distinct corners add nothing.
@@ -96,9 +95,5 @@ Shape FlatPolygon(const std::vector<glm::vec2>& planXZ, float y);
 // A flat quad through four corners in order, moved `lift` along its normal, facing `outward`.
 Shape Panel(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
             const glm::vec3& outward, float lift);
-
-// Every triangle given its own vertices (a heightfield or any indexed surface), facing the way
-// its corners run.
-Shape FlatShaded(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices);
 
 }  // namespace dm::modelgen

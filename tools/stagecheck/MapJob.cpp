@@ -135,7 +135,7 @@ JobResult RunJob(const JobOrder& order) {
   app::SetUp(runtime, app::EngineSetup::AllSystems());
   Settings& settings = Settings::Get();
   app::DeclareSettings(settings);
-  app::PrepareGame(runtime);
+  app::PrepareGame();
 
   MapFacts facts;
   const std::vector<std::string> problems = CheckMapStructure(text, stagegen::MapResourcePath(order.map), facts);

@@ -51,15 +51,6 @@ bool AudioSystem::EnsureDevice() {
 
 bool AudioSystem::DeviceOpen() { return g_device == DeviceState::Open; }
 
-void AudioSystem::CloseDevice() {
-  if (g_device == DeviceState::Open) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    Mix_Quit();
-  }
-  g_device = DeviceState::Untried;
-}
-
 int AudioSystem::AcquireChannel(AudioSource* source) {
   for (int i = 0; i < kChannels; ++i) {
     if (channelOwners_[i] == nullptr) {

@@ -21,7 +21,6 @@ class AudioSystem : public RuntimeSystem {
   // Opens the device once; false (and one log line) when there is none.
   static bool EnsureDevice();
   static bool DeviceOpen();
-  static void CloseDevice();
 
   void PostLateUpdate() override;
 

@@ -32,6 +32,4 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 void Component::StopCoroutine(const RoutineHandle& handle) { Runtime::Get().routines().Stop(handle); }
 
-void Component::StopAllCoroutines() { Runtime::Get().routines().StopAll(this); }
-
 }  // namespace dm

@@ -38,7 +38,6 @@ class Component : public Object {
   // or its object goes inactive. The routine runs at once up to its first wait.
   RoutineHandle StartCoroutine(Routine routine);
   void StopCoroutine(const RoutineHandle& handle);
-  void StopAllCoroutines();
 
   // Lifecycle hooks.
   virtual void Awake() {}

@@ -36,11 +36,6 @@ int Layers::NameToLayer(std::string_view name) {
   return -1;
 }
 
-std::string Layers::LayerToName(int layer) {
-  if (layer < 0 || layer >= kCount) return {};
-  return Names()[layer];
-}
-
 std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
   std::uint32_t mask = 0;
   for (std::string_view name : names) {
@@ -48,18 +43,6 @@ std::uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
     if (l >= 0) mask |= 1u << l;
   }
   return mask;
-}
-
-int Layers::Define(std::string_view name) {
-  if (int existing = NameToLayer(name); existing >= 0) return existing;
-  auto& n = Names();
-  for (int i = 8; i < kCount; ++i) {
-    if (n[i].empty()) {
-      n[i] = std::string(name);
-      return i;
-    }
-  }
-  return -1;
 }
 
 }  // namespace dm

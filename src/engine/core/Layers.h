@@ -13,11 +13,8 @@ class Layers {
   static constexpr int kCount = 32;
   // -1 for an unknown name.
   static int NameToLayer(std::string_view name);
-  static std::string LayerToName(int layer);
   // A mask with the bits of the named layers set.
   static std::uint32_t GetMask(std::initializer_list<std::string_view> names);
-  // Gives a free layer slot a name (tools and tests); returns the index or -1.
-  static int Define(std::string_view name);
 };
 
 }  // namespace dm

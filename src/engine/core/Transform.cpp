@@ -91,21 +91,8 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
   return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
-  return glm::inverse(rotation()) * d;
-}
-
 void Transform::Translate(const glm::vec3& delta, Space space) {
   SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
-}
-
-void Transform::Rotate(const glm::vec3& eulerDegrees, Space space) {
-  const glm::quat r = QuatFromEuler(eulerDegrees);
-  if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * r);
-  } else {
-    SetRotation(r * rotation());
-  }
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

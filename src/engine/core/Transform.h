@@ -51,10 +51,8 @@ class Transform {
   glm::vec3 TransformPoint(const glm::vec3& p) const;
   glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
   glm::vec3 TransformDirection(const glm::vec3& d) const;
-  glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
 
   void Translate(const glm::vec3& delta, Space space = Space::Self);
-  void Rotate(const glm::vec3& eulerDegrees, Space space = Space::Self);
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
   // Hierarchy.

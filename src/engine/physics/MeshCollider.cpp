@@ -25,12 +25,6 @@ std::shared_ptr<Mesh> MeshCollider::sharedMesh() const {
   return filter != nullptr ? filter->mesh : nullptr;
 }
 
-void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
-  mesh_ = std::move(mesh);
-  meshPath_.clear();
-  ShapeChanged();
-}
-
 void MeshCollider::SetMeshPath(std::string path) {
   meshPath_ = std::move(path);
   mesh_.reset();

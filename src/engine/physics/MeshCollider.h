@@ -21,7 +21,6 @@ class MeshCollider : public Collider {
   void SetConvex(bool convex);
   // The mesh it collides with: its own, else the MeshFilter's (may be null).
   std::shared_ptr<Mesh> sharedMesh() const;
-  void SetSharedMesh(std::shared_ptr<Mesh> mesh);
   const std::string& meshPath() const { return meshPath_; }
   void SetMeshPath(std::string path);
   void Refresh() { ShapeChanged(); }

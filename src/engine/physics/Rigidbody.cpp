@@ -119,10 +119,6 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
   body->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const glm::vec3& localForce, ForceMode mode) {
-  AddForce(transform()->TransformDirection(localForce), mode);
-}
-
 void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   if (object_ == nullptr || isKinematic_) return;
   btRigidBody* body = object_->rigid();
@@ -139,30 +135,6 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
   body->activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(const glm::vec3& localTorque, ForceMode mode) {
-  AddTorque(transform()->TransformDirection(localTorque), mode);
-}
-
-void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPosition, ForceMode mode) {
-  if (object_ == nullptr || isKinematic_) return;
-  btRigidBody* body = object_->rigid();
-  const btVector3 arm = ToBt(worldPosition) - body->getCenterOfMassPosition();
-  const btVector3 f = ToBt(force);
-  switch (mode) {
-    case ForceMode::Force: body->applyForce(f, arm); break;
-    case ForceMode::Acceleration: body->applyForce(f * mass_, arm); break;
-    case ForceMode::Impulse: body->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: body->applyImpulse(f * mass_, arm); break;
-  }
-  body->activate(true);
-}
-
-glm::vec3 Rigidbody::GetPointVelocity(const glm::vec3& worldPoint) const {
-  if (object_ == nullptr) return velocity_ + glm::cross(angularVelocity_, worldPoint - worldCenterOfMass());
-  const btRigidBody* body = object_->rigid();
-  return ToGlm(body->getVelocityInLocalPoint(ToBt(worldPoint) - body->getCenterOfMassPosition()));
-}
-
 void Rigidbody::MovePosition(const glm::vec3& position) {
   hasMovePosition_ = true;
   movePosition_ = position;
@@ -173,20 +145,8 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
   moveRotation_ = rotation;
 }
 
-void Rigidbody::Sleep() {
-  if (object_ == nullptr || isKinematic_) return;
-  btRigidBody* body = object_->rigid();
-  body->setLinearVelocity(btVector3(0, 0, 0));
-  body->setAngularVelocity(btVector3(0, 0, 0));
-  body->setActivationState(ISLAND_SLEEPING);  // bodies with wheels stay awake
-}
-
 void Rigidbody::WakeUp() {
   if (object_ != nullptr) object_->rigid()->activate(true);
-}
-
-bool Rigidbody::IsSleeping() const {
-  return object_ != nullptr && object_->rigid()->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::OnEnable() { PhysicsWorld::Get()->AddBody(*this); }

@@ -58,19 +58,13 @@ class Rigidbody : public Component {
   glm::quat rotation() const;
 
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
   void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
-  void AddRelativeTorque(const glm::vec3& localTorque, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPosition, ForceMode mode = ForceMode::Force);
-  glm::vec3 GetPointVelocity(const glm::vec3& worldPoint) const;
 
   // Moves the body in the next step; a kinematic body sweeps there and pushes what is in the way.
   void MovePosition(const glm::vec3& position);
   void MoveRotation(const glm::quat& rotation);
 
-  void Sleep();
   void WakeUp();
-  bool IsSleeping() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -29,7 +29,6 @@ class AppLoop {
   // Called after the runtime drew a frame and before it is shown; `lastFrame` is true for
   // the final frame of the run (screenshots are taken there).
   void SetBeforePresent(std::function<void(bool lastFrame)> hook) { beforePresent_ = std::move(hook); }
-  void SetMaxFrames(int maxFrames) { maxFrames_ = maxFrames; }
 
   int framesRun() const { return framesRun_; }
   bool running() const { return started_ && !ended_; }

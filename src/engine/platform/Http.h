@@ -19,6 +19,18 @@ struct HttpResponse {
   std::string error;  // why ok is false; empty when ok
 };
 
+// A request whose answer is on its way, as the platform's HTTP client keeps it; PlatformSystem
+// polls it on the game thread.
+class PendingHttp {
+ public:
+  virtual ~PendingHttp() = default;
+  // True once the answer is known (arrived, failed, or the limit passed); then `out` has it.
+  virtual bool Poll(HttpResponse& out) = 0;
+  // Gives up now with this error (shutting down).
+  virtual void Abandon(const std::string& why) = 0;
+};
+
+// Implemented by the platform's HTTP client (platform/desktop/ on the desktop).
 class Http {
  public:
   static constexpr std::size_t kMaxBodyBytes = 4u << 20;
@@ -33,6 +45,9 @@ class Http {
                         Callback callback);
 
   static bool SupportsHttps();
+  // Waits up to `maxSeconds` for abandoned requests to let go of their connections (at
+  // shutdown).
+  static void WaitForAbandoned(float maxSeconds);
 };
 
 }  // namespace dm

@@ -1,7 +1,6 @@
 #include "engine/platform/PlatformSystem.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/platform/desktop/HttpRequest.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
 
 namespace dm {
@@ -11,7 +10,7 @@ PlatformSystem::~PlatformSystem() {
   for (Pending& p : requests_) p.request->Abandon("the game is shutting down");
   requests_.clear();
   // Abandoned workers close their sockets at once; give them a moment so none outlives us.
-  HttpRequest::WaitForWorkers(1.0f);
+  Http::WaitForAbandoned(1.0f);
 }
 
 PlatformSystem* PlatformSystem::Get() {
@@ -25,7 +24,7 @@ void PlatformSystem::RunOnGameThread(std::function<void()> task) {
   tasks_.push_back(std::move(task));
 }
 
-void PlatformSystem::Track(std::shared_ptr<HttpRequest> request, Http::Callback callback) {
+void PlatformSystem::Track(std::shared_ptr<PendingHttp> request, Http::Callback callback) {
   requests_.push_back({std::move(request), std::move(callback)});
 }
 

@@ -12,8 +12,6 @@
 
 namespace dm {
 
-class HttpRequest;
-
 class PlatformSystem : public RuntimeSystem {
  public:
   PlatformSystem() = default;
@@ -28,13 +26,13 @@ class PlatformSystem : public RuntimeSystem {
   // Runs `task` on the game thread at the start of the next frame. Safe from any thread.
   void RunOnGameThread(std::function<void()> task);
   // Calls `callback` on the game thread once `request` has its answer.
-  void Track(std::shared_ptr<HttpRequest> request, Http::Callback callback);
+  void Track(std::shared_ptr<PendingHttp> request, Http::Callback callback);
   // Requests whose answer is not delivered yet.
   int pendingRequests() const { return static_cast<int>(requests_.size()); }
 
  private:
   struct Pending {
-    std::shared_ptr<HttpRequest> request;
+    std::shared_ptr<PendingHttp> request;
     Http::Callback callback;
   };
   std::vector<Pending> requests_;

@@ -43,7 +43,6 @@ class Material {
   const std::string& resourcePath() const { return resourcePath_; }
 
   ShaderKind shader() const { return shader_; }
-  void SetShader(ShaderKind shader) { shader_ = shader; }
   bool isTransparent() const { return shader_ == ShaderKind::Transparent; }
   // Switches between blending by alpha and the opaque kind it had before.
   void SetTransparent(bool transparent);
@@ -61,10 +60,8 @@ class Material {
   // Opaque queues (< 2500) draw first, front to back; higher ones after, back to front.
   // -1 (the default) means the shader kind's own queue.
   int renderQueue() const;
-  void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
   bool doubleSided() const { return doubleSided_; }
-  void SetDoubleSided(bool doubleSided) { doubleSided_ = doubleSided; }
 
  private:
   std::string name_;

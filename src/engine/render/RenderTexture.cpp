@@ -66,14 +66,6 @@ void RenderTexture::Release() {
   failed_ = false;
 }
 
-void RenderTexture::Resize(int width, int height) {
-  width = ClampSide(width, "width");
-  height = ClampSide(height, "height");
-  if (width == this->width() && height == this->height()) return;
-  Release();
-  SetSize(width, height);
-}
-
 bool RenderTexture::EnsureTargets() {
   if (!GraphicsDevice::IsAvailable()) return false;
   if (framebuffer_ != 0 && GraphicsDevice::IsCurrent(generation_)) {

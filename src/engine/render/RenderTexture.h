@@ -23,8 +23,6 @@ class RenderTexture : public Texture {
   RenderTexture(int width, int height);
   ~RenderTexture() override;
 
-  void Resize(int width, int height);
-
   // The colour texture (made with its framebuffer when needed); 0 without GL.
   unsigned GetGlId() override;
   // The framebuffer; 0 without GL or when the driver refuses it (logged once).

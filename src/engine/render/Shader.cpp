@@ -83,8 +83,6 @@ Shader::~Shader() {
   if (program_ != 0 && GraphicsDevice::IsCurrent(generation_)) glDeleteProgram(program_);
 }
 
-bool Shader::IsUsable() const { return program_ != 0 && GraphicsDevice::IsCurrent(generation_); }
-
 void Shader::Use() const { glUseProgram(program_); }
 
 int Shader::Location(const char* uniform) {

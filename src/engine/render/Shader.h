@@ -29,8 +29,6 @@ class Shader {
 
   const std::string& name() const { return name_; }
   unsigned program() const { return program_; }
-  // False once the context it was made in is gone.
-  bool IsUsable() const;
 
   void Use() const;
   // -1 when the program has no such active uniform. Cached by name.

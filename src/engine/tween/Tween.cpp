@@ -241,11 +241,6 @@ bool TweenHandle<Self>::IsComplete() const {
 }
 
 template <class Self>
-bool TweenHandle<Self>::IsBackwards() const {
-  return core_ && core_->backwards;
-}
-
-template <class Self>
 float TweenHandle<Self>::Elapsed(bool includeLoops) const {
   return core_ ? core_->Elapsed(includeLoops) : 0.0f;
 }

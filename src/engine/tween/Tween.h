@@ -79,7 +79,6 @@ class TweenHandle {
   bool IsActive() const;    // not killed
   bool IsPlaying() const;   // false when paused, complete or killed
   bool IsComplete() const;
-  bool IsBackwards() const;
   float Elapsed(bool includeLoops = true) const;
   float Duration(bool includeLoops = true) const;  // +infinity when endless
   int CompletedLoops() const;

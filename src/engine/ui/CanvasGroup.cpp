@@ -39,15 +39,6 @@ bool CanvasGroup::InteractableFor(const GameObject* object) {
   return ok;
 }
 
-bool CanvasGroup::BlocksRaycastsFor(const GameObject* object) {
-  bool ok = true;
-  ForEachGroup(object, [&](const CanvasGroup& g) {
-    ok = g.blocksRaycasts;
-    return ok;
-  });
-  return ok;
-}
-
 void CanvasGroup::Awake() {
   RectTransform* rt = RectTransform::Require(gameObject());
   RectTransform::Join<CanvasGroup>(this, rt->mutableSiblings().groups);

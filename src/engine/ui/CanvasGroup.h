@@ -22,7 +22,6 @@ class CanvasGroup : public Component {
   // What the enabled groups from `object` up give it.
   static float AlphaFor(const GameObject* object);
   static bool InteractableFor(const GameObject* object);
-  static bool BlocksRaycastsFor(const GameObject* object);
 
   void Awake() override;
   void OnDestroy() override;

@@ -114,16 +114,6 @@ glm::vec3 RectTransform::anchoredPosition3D() {
   return glm::vec3(anchoredPosition(), gameObject()->transform()->localPosition().z);
 }
 
-void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
-  SetAnchoredPosition(glm::vec2(v));
-  Transform* t = gameObject()->transform();
-  glm::vec3 p = t->localPosition();
-  if (p.z != v.z) {
-    p.z = v.z;
-    t->SetLocalPosition(p);
-  }
-}
-
 glm::vec2 RectTransform::offsetMin() { return anchoredPosition() - sizeDelta_ * pivot_; }
 
 glm::vec2 RectTransform::offsetMax() { return anchoredPosition() + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }

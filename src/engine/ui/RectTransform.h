@@ -53,7 +53,6 @@ class RectTransform : public Component {
   glm::vec2 anchoredPosition();
   void SetAnchoredPosition(const glm::vec2& v);
   glm::vec3 anchoredPosition3D();
-  void SetAnchoredPosition3D(const glm::vec3& v);
   // Lower-left and upper-right corners relative to the anchors.
   glm::vec2 offsetMin();
   glm::vec2 offsetMax();

@@ -32,13 +32,6 @@ Graphic* Selectable::targetGraphic() const {
   return gameObject()->GetComponent<Graphic>();
 }
 
-void Selectable::SetTargetGraphic(Graphic* graphic) {
-  targetGraphic_ = graphic;
-  targetGraphicPath_.clear();
-  resolvePath_ = false;
-  ApplyTint();
-}
-
 void Selectable::OnPointerDown(const PointerEventData*) {
   if (!IsInteractable()) return;
   pressed_ = true;

@@ -29,7 +29,6 @@ class Selectable : public Component {
 
   // The graphic tinted by state: the image on the same object unless set.
   Graphic* targetGraphic() const;
-  void SetTargetGraphic(Graphic* graphic);
 
   bool WantsPointerEvents() const override { return true; }
   // A press on a button is not a drag: drags go on to a widget above it.

@@ -12,11 +12,6 @@
 
 namespace dm {
 
-void Text::SetFont(std::shared_ptr<Font> font) {
-  font_ = std::move(font);
-  fontPath_ = font_ != nullptr ? font_->resourcePath() : "";
-}
-
 void Text::SetFontPath(const std::string& path) {
   fontPath_ = path;
   font_ = path.empty() ? nullptr : Resources::Load<Font>(path);

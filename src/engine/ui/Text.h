@@ -40,7 +40,6 @@ class Text : public Graphic {
   std::string language;
 
   const std::shared_ptr<Font>& font() const { return font_; }
-  void SetFont(std::shared_ptr<Font> font);
   void SetFontPath(const std::string& path);
 
   // The size the text wants without wrapping, in canvas units.

@@ -12,8 +12,4 @@ GameView* FindGameView(const Component* from) {
   return FindComponentOn<GameView>("GameView");
 }
 
-void RefreshGameView(const Component* from) {
-  if (GameView* view = FindGameView(from)) view->Refresh();
-}
-
 }  // namespace dm::game

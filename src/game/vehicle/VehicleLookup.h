@@ -12,8 +12,6 @@ class GameView;
 
 // The in-game view: the one above `from` in the UI tree, else the object "GameView".
 GameView* FindGameView(const Component* from);
-// GameView::Refresh() when there is a view; nothing otherwise.
-void RefreshGameView(const Component* from);
 // A component of type T on the active object with this name, or null.
 template <class T>
 T* FindComponentOn(std::string_view objectName);

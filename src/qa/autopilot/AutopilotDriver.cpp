@@ -18,6 +18,7 @@
 #include "game/objects/ItemObject.h"
 #include "game/stage/GameView.h"
 #include "game/ui/UIManager.h"
+#include "game/vehicle/ControlValues.h"
 #include "game/vehicle/PlayerController.h"
 
 namespace dm::game {
@@ -243,7 +244,7 @@ void AutopilotDriver::LogCrash() const {
 }
 
 void AutopilotDriver::Brake() {
-  _controls.SetPedal(2);
+  _controls.SetPedal(PEDAL_BRAKE);
 }
 
 float AutopilotDriver::SpeedAllowedByTraffic(const Pose2& pose, float speed) const {
@@ -323,7 +324,7 @@ void AutopilotDriver::Drive(GameView& view) {
       }
     }
   }
-  const int wantGear = cmd.direction > 0 ? 0 : 2;
+  const int wantGear = cmd.direction > 0 ? GEAR_FORWARD : GEAR_REVERSE;
   const float dt = std::max(Time::deltaTime(), 1e-4f);
   const float wheelStep = _style.wheelDegreesPerSecond * dt;
   _controls.SetWheel(WheelForSteer(cmd.steerDegrees, player.maxSteeringAngle), wheelStep);
@@ -370,13 +371,13 @@ void AutopilotDriver::Drive(GameView& view) {
   } else {
     _stuckSeconds = 0.0f;
   }
-  int pedal = 0;
+  int pedal = PEDAL_NONE;
   if (target <= 0.0f || along < -0.3f) {
-    pedal = 2;
+    pedal = PEDAL_BRAKE;
   } else if (along < target - 0.3f) {
-    pedal = 1;
+    pedal = PEDAL_ACCEL;
   } else if (along > target + 0.3f) {
-    pedal = 2;
+    pedal = PEDAL_BRAKE;
   }
   _controls.SetPedal(pedal);
 }
@@ -396,7 +397,7 @@ void AutopilotDriver::BackOff() {
   const float dt = std::max(Time::deltaTime(), 1e-4f);
   _backOffSeconds += dt;
   const float moved = std::hypot(pose.x - _backOffFrom.x, pose.z - _backOffFrom.z);
-  const int wantGear = _backOffDirection > 0 ? 0 : 2;
+  const int wantGear = _backOffDirection > 0 ? GEAR_FORWARD : GEAR_REVERSE;
   _controls.SetWheel(0.0f, _style.wheelDegreesPerSecond * dt);
   if (moved > 1.5f || _backOffSeconds > 4.0f) {
     Brake();
@@ -411,7 +412,7 @@ void AutopilotDriver::BackOff() {
     if (std::fabs(speed) < 0.2f) _controls.SetGear(wantGear);
     return;
   }
-  _controls.SetPedal(speed * static_cast<float>(_backOffDirection) < 0.8f ? 1 : 0);
+  _controls.SetPedal(speed * static_cast<float>(_backOffDirection) < 0.8f ? PEDAL_ACCEL : PEDAL_NONE);
 }
 
 void AutopilotDriver::Park(GameView& view) {
@@ -428,7 +429,7 @@ void AutopilotDriver::Park(GameView& view) {
   if (std::fabs(speed) > 0.05f) return;
   _stoppedSeconds += Time::deltaTime();
   if (view.isOnParkingArea()) {
-    _controls.SetGear(3);
+    _controls.SetGear(GEAR_PARK);
     return;
   }
   if (_stoppedSeconds < 0.5f) return;

@@ -45,7 +45,7 @@ bool BusControls::bound() const { return _wheel.get() != nullptr && _gear.get() 
 
 float BusControls::wheel() const { return _wheel.get() != nullptr ? _wheel->GetAngle() : 0.0f; }
 
-int BusControls::gear() const { return _gear.get() != nullptr ? _gear->GetCursor() : 0; }
+int BusControls::gear() const { return _gear.get() != nullptr ? _gear->GetCursor() : GEAR_FORWARD; }
 
 void BusControls::PressWheel() {
   HandleButton* wheel = _wheel.get();
@@ -101,15 +101,15 @@ void BusControls::SetGear(int gear) {
 
 void BusControls::SetPedal(int pedal) {
   if (pedal == _pedal) return;
-  if (_pedal == 1) Input::InjectKey(Key::X, false);
-  if (_pedal == 2) Input::InjectKey(Key::Z, false);
-  if (pedal == 1) Input::InjectKey(Key::X, true);
-  if (pedal == 2) Input::InjectKey(Key::Z, true);
+  if (_pedal == PEDAL_ACCEL) Input::InjectKey(Key::X, false);
+  if (_pedal == PEDAL_BRAKE) Input::InjectKey(Key::Z, false);
+  if (pedal == PEDAL_ACCEL) Input::InjectKey(Key::X, true);
+  if (pedal == PEDAL_BRAKE) Input::InjectKey(Key::Z, true);
   _pedal = pedal;
 }
 
 void BusControls::Release() {
-  SetPedal(0);
+  SetPedal(PEDAL_NONE);
   if (_wheelHeld && _wheel.get() != nullptr) _wheel->OnPointerUp(nullptr);
   _wheelHeld = false;
 }

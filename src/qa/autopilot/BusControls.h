@@ -3,6 +3,7 @@
 // a held pointer, moves the gear selector, and presses the pedals with their keys (X the
 // accelerator, Z the brake), the way a player does.
 #include "engine/core/Object.h"
+#include "game/vehicle/ControlValues.h"
 
 namespace dm::game {
 
@@ -20,10 +21,10 @@ class BusControls {
   // `maxDegreesPerFrame` this frame; keeps the wheel held so it does not spring back.
   void SetWheel(float degrees, float maxDegreesPerFrame);
   float wheel() const;
-  // Selects a gear position (0 forward, 1 hold, 2 reverse, 3 park) if not already there.
+  // Selects a GearPosition if not already there.
   void SetGear(int gear);
   int gear() const;
-  // 0 none, 1 accelerator, 2 brake.
+  // Holds a pedal (a PedalState) down, letting go of the other.
   void SetPedal(int pedal);
   int pedal() const { return _pedal; }
   // Lets go of the wheel and the pedals.
@@ -37,7 +38,7 @@ class BusControls {
   Ref<BreakAccelButton> _pedals;
   bool _wheelHeld = false;
   float _pointAngle = 0.0f;  // where the held pointer sits on the wheel, degrees
-  int _pedal = 0;
+  int _pedal = PEDAL_NONE;
 };
 
 // Steer angle of the front wheels (degrees, positive turns right) to the wheel's angle.

@@ -2,7 +2,7 @@
 // One GET or POST running on a worker thread of its own, so that a stuck name lookup or a silent
 // server never holds up the game past the time limit. The worker owns its connection; once
 // the limit passes the request is abandoned: its socket is shut and its answer, if one still
-// comes, is dropped. Internal to Http and PlatformSystem.
+// comes, is dropped. Internal to the desktop Http.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace dm {
 
-class HttpRequest {
+class HttpRequest : public PendingHttp {
  public:
   using Clock = std::chrono::steady_clock;
 
@@ -22,11 +22,11 @@ class HttpRequest {
                                                 float timeoutSeconds);
 
   // True once the answer is known (arrived, failed, or the limit passed); then `out` has it.
-  bool Poll(HttpResponse& out);
+  bool Poll(HttpResponse& out) override;
   // Blocks until the answer is known and returns it.
   HttpResponse Wait();
   // Gives up now with this error (shutting down).
-  void Abandon(const std::string& why);
+  void Abandon(const std::string& why) override;
 
   // Waits up to `maxSeconds` for abandoned workers to finish (at shutdown).
   static void WaitForWorkers(float maxSeconds);

@@ -108,12 +108,6 @@ void LocalPlayServices::SignOut() {
   Save();
 }
 
-void LocalPlayServices::SetDisplayName(const std::string& name) {
-  if (!hasProfile_ || name.empty()) return;
-  profile_.displayName = CutName(name);
-  Save();
-}
-
 void LocalPlayServices::ReportProgress(const std::string& achievementId, double progress, Completion done) {
   auto it = achievements_.find(achievementId);
   if (!signedIn_ || it == achievements_.end()) {

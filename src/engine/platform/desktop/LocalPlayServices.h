@@ -30,8 +30,6 @@ class LocalPlayServices : public PlayServicesClient {
   std::vector<AchievementState> Achievements() const override;
   std::vector<LeaderboardScore> Leaderboards() const override;
 
-  // Renames the local profile (the desktop's "account settings").
-  void SetDisplayName(const std::string& name);
   // How often the screens were asked for (for the game's screens and tests).
   int achievementsUiShown() const { return achievementsUiShown_; }
   int leaderboardsUiShown() const { return leaderboardsUiShown_; }

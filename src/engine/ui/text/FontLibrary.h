@@ -60,7 +60,6 @@ class FontLibrary {
 
   // How Han characters are drawn when a string does not tell (set from the game's language).
   HanVariant hanPreference() const { return hanPreference_; }
-  void SetHanPreference(HanVariant variant) { hanPreference_ = variant; }
 
   // `custom` replaces the Latin face when given. Sizes are in pixels.
   FontMetrics Metrics(FontFace face, int pixelSize, bool bold, const Font* custom = nullptr);

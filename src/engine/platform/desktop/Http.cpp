@@ -1,7 +1,7 @@
 #include "engine/platform/Http.h"
 
-#include "engine/platform/desktop/HttpRequest.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/desktop/HttpRequest.h"
 
 namespace dm {
 
@@ -18,6 +18,8 @@ void Http::PostAsync(const std::string& url, std::string body, std::string conte
   PlatformSystem::Get()->Track(HttpRequest::StartPost(url, std::move(body), std::move(contentType), timeoutSeconds),
                                std::move(callback));
 }
+
+void Http::WaitForAbandoned(float maxSeconds) { HttpRequest::WaitForWorkers(maxSeconds); }
 
 bool Http::SupportsHttps() {
 #ifdef CPPHTTPLIB_OPENSSL_SUPPORT
