@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <ctime>
+
 namespace dm::services {
 
 namespace {
@@ -55,7 +58,13 @@ class Statement {
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int Step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+  Statement& Bind(int index, std::int64_t value) {
+    ok_ = ok_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
+    return *this;
+  }
   int Int(int column) const { return sqlite3_column_int(stmt_, column); }
+  std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+  sqlite3_stmt* raw() const { return stmt_; }
   std::string Text(int column) const {
     const unsigned char* t = sqlite3_column_text(stmt_, column);
     return t != nullptr ? reinterpret_cast<const char*>(t) : "";
@@ -79,6 +88,16 @@ std::unique_ptr<ServicesDb> ServicesDb::Open(const std::string& path, std::strin
   sqlite3_busy_timeout(db, 2000);
   std::unique_ptr<ServicesDb> services(new ServicesDb(db));
   if (!services->Exec(kSchema, error)) return nullptr;
+  // Files made before payments were acknowledged lack these columns.
+  if (!services->AddColumn("grants", "request_id", "TEXT", error) ||
+      !services->AddColumn("redemptions", "request_id", "TEXT", error) ||
+      !services->AddColumn("redemptions", "gold", "INTEGER NOT NULL DEFAULT 0", error) ||
+      !services->AddColumn("redemptions", "confirmed_at", "INTEGER", error) ||
+      !services->Exec("CREATE INDEX IF NOT EXISTS grants_by_request ON grants (uuid, request_id)", error)) {
+    return nullptr;
+  }
+  Statement bytes(db, "SELECT COALESCE(SUM(length(CAST(line AS BLOB))), 0) FROM events");
+  if (bytes.Step() == SQLITE_ROW) services->storedEventBytes_ = bytes.Int64(0);
   return services;
 }
 
@@ -92,6 +111,12 @@ bool ServicesDb::Exec(const char* sql, std::string& error) {
   return false;
 }
 
+bool ServicesDb::AddColumn(const char* table, const char* column, const char* type, std::string& error) {
+  Statement info(db_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
+  if (info.Bind(1, std::string(column)).Step() == SQLITE_ROW) return true;
+  return Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str(), error);
+}
+
 bool ServicesDb::AddRewardCode(const std::string& code, int gold, int uses, const std::string& catalog,
                                std::string& error) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -103,24 +128,41 @@ bool ServicesDb::AddRewardCode(const std::string& code, int gold, int uses, cons
   return true;
 }
 
-int ServicesDb::Redeem(const std::string& code, const std::string& catalog, const std::string& uuid) {
+int ServicesDb::Redeem(const std::string& code, const std::string& catalog, const std::string& uuid,
+                       const std::string& requestId) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string error;
   if (!Exec("BEGIN IMMEDIATE", error)) return 0;
   int gold = 0;
+  bool changed = false;
   {
-    Statement find(db_, "SELECT gold, uses_left, catalog FROM reward_codes WHERE code = ?");
-    if (find.Bind(1, code).Step() == SQLITE_ROW && find.Int(1) > 0 &&
-        (find.Text(2).empty() || find.Text(2) == catalog)) {
-      const int value = find.Int(0);
-      Statement mark(db_, "INSERT OR IGNORE INTO redemptions (code, uuid) VALUES (?, ?)");
-      if (mark.Bind(1, code).Bind(2, uuid).Step() == SQLITE_DONE && sqlite3_changes(db_) == 1) {
+    Statement before(db_, "SELECT gold, request_id, confirmed_at FROM redemptions WHERE code = ? AND uuid = ?");
+    const int found = before.Bind(1, code).Bind(2, uuid).Step();
+    if (found == SQLITE_ROW) {
+      // The same request asking again (its answer was lost) gets the same gold until the
+      // game confirms it has credited it.
+      if (!requestId.empty() && before.Text(1) == requestId && sqlite3_column_type(before.raw(), 2) == SQLITE_NULL) {
+        gold = before.Int(0);
+      }
+    } else if (found == SQLITE_DONE) {
+      Statement find(db_, "SELECT gold, uses_left, catalog FROM reward_codes WHERE code = ?");
+      if (find.Bind(1, code).Step() == SQLITE_ROW && find.Int(1) > 0 &&
+          (find.Text(2).empty() || find.Text(2) == catalog)) {
+        const int value = find.Int(0);
+        Statement mark(db_, requestId.empty()
+                                ? "INSERT INTO redemptions (code, uuid, gold, confirmed_at) VALUES (?, ?, ?, strftime('%s', 'now'))"
+                                : "INSERT INTO redemptions (code, uuid, gold, request_id) VALUES (?, ?, ?, ?)");
+        mark.Bind(1, code).Bind(2, uuid).Bind(3, value);
+        if (!requestId.empty()) mark.Bind(4, requestId);
         Statement use(db_, "UPDATE reward_codes SET uses_left = uses_left - 1 WHERE code = ?");
-        if (use.Bind(1, code).Step() == SQLITE_DONE) gold = value;
+        if (mark.Step() == SQLITE_DONE && use.Bind(1, code).Step() == SQLITE_DONE) {
+          gold = value;
+          changed = true;
+        }
       }
     }
   }
-  Exec(gold > 0 ? "COMMIT" : "ROLLBACK", error);
+  Exec(changed ? "COMMIT" : "ROLLBACK", error);
   return gold;
 }
 
@@ -141,7 +183,9 @@ int ServicesDb::ClaimGrants(const std::string& uuid, const std::string& catalog)
   int gold = 0;
   bool ok = true;
   {
-    const std::string waiting = " WHERE uuid = ? AND claimed_at IS NULL AND (catalog = '' OR catalog = ?)";
+    // Grants held for an acknowledged payment are not this older request's to take.
+    const std::string waiting =
+        " WHERE uuid = ? AND claimed_at IS NULL AND request_id IS NULL AND (catalog = '' OR catalog = ?)";
     Statement sum(db_, ("SELECT COALESCE(SUM(gold), 0) FROM grants" + waiting).c_str());
     ok = sum.Bind(1, uuid).Bind(2, catalog).Step() == SQLITE_ROW;
     if (ok) gold = sum.Int(0);
@@ -153,6 +197,37 @@ int ServicesDb::ClaimGrants(const std::string& uuid, const std::string& catalog)
   if (!ok) gold = 0;
   Exec(ok && gold > 0 ? "COMMIT" : "ROLLBACK", error);
   return gold;
+}
+
+int ServicesDb::PayGrants(const std::string& uuid, const std::string& catalog, const std::string& requestId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string error;
+  if (!Exec("BEGIN IMMEDIATE", error)) return 0;
+  int gold = 0;
+  bool ok = true;
+  {
+    // Every grant not yet final goes with this request, also one an earlier request of the
+    // install held: the game sends a new request only after confirming its last one, so a
+    // held grant is one whose answer never arrived.
+    Statement hold(db_,
+                   "UPDATE grants SET request_id = ? WHERE uuid = ? AND claimed_at IS NULL AND (catalog = '' OR catalog = ?)");
+    ok = hold.Bind(1, requestId).Bind(2, uuid).Bind(3, catalog).Step() == SQLITE_DONE;
+    Statement sum(db_, "SELECT COALESCE(SUM(gold), 0) FROM grants WHERE uuid = ? AND request_id = ? AND claimed_at IS NULL");
+    ok = ok && sum.Bind(1, uuid).Bind(2, requestId).Step() == SQLITE_ROW;
+    if (ok) gold = sum.Int(0);
+  }
+  Exec(ok ? "COMMIT" : "ROLLBACK", error);
+  return ok ? gold : 0;
+}
+
+bool ServicesDb::ConfirmPayment(const std::string& uuid, const std::string& requestId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement grants(db_,
+                   "UPDATE grants SET claimed_at = strftime('%s', 'now') WHERE uuid = ? AND request_id = ? AND claimed_at IS NULL");
+  Statement codes(db_,
+                  "UPDATE redemptions SET confirmed_at = strftime('%s', 'now') WHERE uuid = ? AND request_id = ? AND confirmed_at IS NULL");
+  return grants.Bind(1, uuid).Bind(2, requestId).Step() == SQLITE_DONE &&
+         codes.Bind(1, uuid).Bind(2, requestId).Step() == SQLITE_DONE;
 }
 
 bool ServicesDb::AddEuNetwork(const std::string& cidr, std::string& error) {
@@ -179,17 +254,64 @@ NetworkList ServicesDb::EuNetworks() {
   return list;
 }
 
+void ServicesDb::SetRetention(std::int64_t maxBytes, std::int64_t maxAgeSeconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  maxEventBytes_ = maxBytes;
+  maxEventAgeSeconds_ = maxAgeSeconds;
+  lastAgePrune_ = 0;
+}
+
 bool ServicesDb::AddEvents(const std::string& uuid, const std::vector<std::string>& lines) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string error;
   if (!Exec("BEGIN", error)) return false;
   bool ok = true;
+  std::int64_t bytes = 0;
   for (const std::string& line : lines) {
     Statement s(db_, "INSERT INTO events (uuid, line) VALUES (?, ?)");
     ok = ok && s.Bind(1, uuid).Bind(2, line).Step() == SQLITE_DONE;
+    bytes += static_cast<std::int64_t>(line.size());
   }
   Exec(ok ? "COMMIT" : "ROLLBACK", error);
+  if (ok) storedEventBytes_ += bytes;
+  PruneEvents();
   return ok;
+}
+
+void ServicesDb::PruneEvents() {
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  if (maxEventAgeSeconds_ > 0 && now - lastAgePrune_ >= 3600) {
+    lastAgePrune_ = now;
+    Statement old(db_, "DELETE FROM events WHERE received_at < ?");
+    if (old.Bind(1, now - maxEventAgeSeconds_).Step() == SQLITE_DONE && sqlite3_changes(db_) > 0) {
+      Statement bytes(db_, "SELECT COALESCE(SUM(length(CAST(line AS BLOB))), 0) FROM events");
+      if (bytes.Step() == SQLITE_ROW) storedEventBytes_ = bytes.Int64(0);
+    }
+  }
+  // Over the byte limit: the oldest rows go, a thousand at a time, down to 90 % of it so
+  // the next batches do not each prune again.
+  const std::int64_t target = maxEventBytes_ - maxEventBytes_ / 10;
+  for (int round = 0; maxEventBytes_ > 0 && storedEventBytes_ > maxEventBytes_ && round < 1000; ++round) {
+    std::int64_t lastId = 0;
+    std::int64_t freed = 0;
+    {
+      Statement oldest(db_, "SELECT id, length(CAST(line AS BLOB)) FROM events ORDER BY id LIMIT 1000");
+      while (oldest.Step() == SQLITE_ROW && storedEventBytes_ - freed > target) {
+        lastId = oldest.Int64(0);
+        freed += oldest.Int64(1);
+      }
+    }
+    if (lastId == 0) break;
+    Statement drop(db_, "DELETE FROM events WHERE id <= ?");
+    if (drop.Bind(1, lastId).Step() != SQLITE_DONE) break;
+    storedEventBytes_ -= freed;
+    if (storedEventBytes_ <= target) break;
+  }
+}
+
+std::int64_t ServicesDb::StoredEventBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return storedEventBytes_;
 }
 
 int ServicesDb::EventCount() {

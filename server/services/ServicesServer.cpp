@@ -1,12 +1,10 @@
 #include "services/ServicesServer.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cstdio>
-#include <sstream>
+#include <ctime>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,9 +12,6 @@
 namespace dm::services {
 
 namespace {
-
-constexpr size_t kMaxAnalyticsBody = 256 * 1024;
-constexpr size_t kMaxAnalyticsLines = 1000;
 
 const char* const kConsentPage = R"html(<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Draymarch: your data</title>
@@ -43,6 +38,12 @@ int IsCatalogChar(int c) { return std::isalnum(c) || c == '.' || c == '_' || c =
 
 void Log(const std::string& line) { std::fprintf(stderr, "services: %s\n", line.c_str()); }
 
+HttpResponse Text(int status, std::string body) {
+  HttpResponse response;
+  response.Set(status, std::move(body));
+  return response;
+}
+
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -51,24 +52,57 @@ std::string Upper(std::string text) {
 }  // namespace
 
 ServicesServer::ServicesServer(ServicesDb& db, ServicesConfig config)
-    : db_(db), config_(std::move(config)), http_(std::make_unique<httplib::Server>()) {
-  http_->set_payload_max_length(kMaxAnalyticsBody);
-  http_->set_read_timeout(5, 0);
-  http_->set_write_timeout(5, 0);
-  Route();
+    : db_(db),
+      config_(std::move(config)),
+      quota_(config_.analyticsQuota),
+      front_(
+          [this] {
+            HttpFrontConfig http = config_.http;
+            http.limits.maxBodyBytes = std::min(http.limits.maxBodyBytes, kMaxAnalyticsBody);
+            http.uncappedAddresses = config_.trustedProxies;
+            return http;
+          }(),
+          [this](const HttpRequest& request) { return Handle(request); }) {
+  db_.SetRetention(config_.analyticsMaxBytes, config_.analyticsMaxAgeSeconds);
 }
 
-ServicesServer::~ServicesServer() { Stop(); }
+ServicesServer::~ServicesServer() {
+  Stop();
+  if (thread_.joinable()) thread_.join();
+}
 
 bool ServicesServer::IsInstallId(const std::string& text) { return AllOf(text, 12, 12, IsUpperHex); }
 bool ServicesServer::IsRewardCode(const std::string& text) { return AllOf(text, 1, 32, IsCodeChar); }
 bool ServicesServer::IsCatalog(const std::string& text) { return AllOf(text, 1, 32, IsCatalogChar); }
+bool ServicesServer::IsRequestId(const std::string& text) { return AllOf(text, 8, 64, IsCodeChar); }
 
-std::string ServicesServer::PeerAddress(const httplib::Request& request, const NetworkList& trustedProxies) {
-  std::string peer = request.remote_addr;
-  if (!trustedProxies.Contains(peer) || !request.has_header("X-Forwarded-For")) return peer;
+bool ServicesServer::JsonDepthWithin(const std::string& text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+std::string ServicesServer::PeerAddress(const HttpRequest& request, const NetworkList& trustedProxies) {
+  std::string peer = request.remoteAddr;
+  if (!trustedProxies.Contains(peer) || !request.HasHeader("X-Forwarded-For")) return peer;
   // The proxy appends the address it saw last; anything before it the caller could forge.
-  std::string forwarded = request.get_header_value("X-Forwarded-For");
+  std::string forwarded = request.Header("X-Forwarded-For");
   const size_t comma = forwarded.rfind(',');
   if (comma != std::string::npos) forwarded = forwarded.substr(comma + 1);
   forwarded.erase(0, forwarded.find_first_not_of(' '));
@@ -76,86 +110,115 @@ std::string ServicesServer::PeerAddress(const httplib::Request& request, const N
   return forwarded.empty() ? peer : forwarded;
 }
 
-void ServicesServer::Route() {
-  http_->Get("/health", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
-
-  http_->Get("/GdprServer/euip.aspx", [this](const httplib::Request& req, httplib::Response& res) {
+HttpResponse ServicesServer::Handle(const HttpRequest& req) {
+  const std::string& path = req.path;
+  const bool get = req.method == "GET";
+  const bool post = req.method == "POST";
+  if (path == "/health" && get) return Text(200, "ok");
+  if (path == "/GdprServer/euip.aspx" && get) {
     const bool eu = db_.EuNetworks().Contains(PeerAddress(req, config_.trustedProxies));
-    res.set_content(eu ? "Yes" : "No", "text/plain");
-  });
-  for (const char* page : {"/GdprServer/aosdesc.html", "/GdprServer/iosdesc.html"}) {
-    http_->Get(page, [](const httplib::Request&, httplib::Response& res) {
-      res.set_content(kConsentPage, "text/html; charset=utf-8");
-    });
+    return Text(200, eu ? "Yes" : "No");
   }
+  if ((path == "/GdprServer/aosdesc.html" || path == "/GdprServer/iosdesc.html") && get) {
+    HttpResponse page = Text(200, kConsentPage);
+    page.contentType = "text/html; charset=utf-8";
+    return page;
+  }
+  if (path == "/reward" && (get || post)) return Reward(req, post);
+  if (path == "/reward/confirm" && post) return ConfirmReward(req);
+  if (path == "/analytics" && post) return Analytics(req);
+  for (const char* known : {"/health", "/GdprServer/euip.aspx", "/GdprServer/aosdesc.html", "/GdprServer/iosdesc.html",
+                            "/reward", "/reward/confirm", "/analytics"}) {
+    if (path == known) return Text(405, "method not allowed");
+  }
+  return Text(404, "not found");
+}
 
-  http_->Get("/reward", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string catalog = req.get_param_value("catalogue");
-    const std::string uuid = req.get_param_value("uuid");
-    const bool typed = req.has_param("code");
-    const std::string code = Upper(req.get_param_value("code"));
-    if (!IsCatalog(catalog) || !IsInstallId(uuid) || (typed && !IsRewardCode(code))) {
-      Log("reward request with a malformed catalogue number, install code or reward code refused");
-      res.status = 400;
-      res.set_content("0", "text/plain");
-      return;
-    }
-    const int gold = typed ? db_.Redeem(code, catalog, uuid) : db_.ClaimGrants(uuid, catalog);
-    Log("reward code for install " + uuid + ": " + std::to_string(gold) + " gold");
-    res.set_content(std::to_string(gold), "text/plain");
-  });
+HttpResponse ServicesServer::Reward(const HttpRequest& req, bool acknowledged) {
+  const std::string catalog = req.Param("catalogue");
+  const std::string uuid = req.Param("uuid");
+  const std::string requestId = req.Param("request");
+  const bool typed = req.HasParam("code");
+  const std::string code = Upper(req.Param("code"));
+  if (!IsCatalog(catalog) || !IsInstallId(uuid) || (typed && !IsRewardCode(code)) ||
+      (acknowledged && !IsRequestId(requestId))) {
+    Log("reward request with a malformed catalogue number, install code, request id or reward code refused");
+    return Text(400, "0");
+  }
+  int gold = 0;
+  if (acknowledged) {
+    gold = typed ? db_.Redeem(code, catalog, uuid, requestId) : db_.PayGrants(uuid, catalog, requestId);
+  } else {
+    gold = typed ? db_.Redeem(code, catalog, uuid) : db_.ClaimGrants(uuid, catalog);
+  }
+  Log("reward for install " + uuid + (acknowledged ? " (request " + requestId + ")" : "") + ": " +
+      std::to_string(gold) + " gold");
+  return Text(200, std::to_string(gold));
+}
 
-  http_->Post("/analytics", [this](const httplib::Request& req, httplib::Response& res) {
-    const std::string uuid = req.get_param_value("uuid");
-    if (!IsInstallId(uuid)) {
-      res.status = 400;
-      res.set_content("malformed install code", "text/plain");
-      return;
+HttpResponse ServicesServer::ConfirmReward(const HttpRequest& req) {
+  const std::string uuid = req.Param("uuid");
+  const std::string requestId = req.Param("request");
+  if (!IsInstallId(uuid) || !IsRequestId(requestId)) return Text(400, "malformed install code or request id");
+  if (!db_.ConfirmPayment(uuid, requestId)) return Text(500, "storage failed");
+  return Text(200, "ok");
+}
+
+HttpResponse ServicesServer::Analytics(const HttpRequest& req) {
+  const std::string uuid = req.Param("uuid");
+  if (!IsInstallId(uuid)) return Text(400, "malformed install code");
+  std::vector<std::string> lines;
+  size_t start = 0;
+  size_t lineNumber = 0;
+  while (start < req.body.size()) {
+    size_t end = req.body.find('\n', start);
+    if (end == std::string::npos) end = req.body.size();
+    const std::string line = req.body.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (line.empty()) continue;
+    if (lines.size() >= kMaxAnalyticsLines) {
+      return Text(413, "at most " + std::to_string(kMaxAnalyticsLines) + " lines per request");
     }
-    std::vector<std::string> lines;
-    std::istringstream in(req.body);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      if (event.is_discarded() || !event.is_object() || lines.size() >= kMaxAnalyticsLines) {
-        res.status = 400;
-        res.set_content("each line must be one JSON object (at most 1000 lines)", "text/plain");
-        return;
-      }
-      lines.push_back(event.dump());
+    nlohmann::json event;
+    if (JsonDepthWithin(line, kMaxJsonDepth)) event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_discarded() || !event.is_object()) {
+      // The uploader drops the line named here and sends the others again.
+      return Text(400, "malformed line " + std::to_string(lineNumber));
     }
-    if (!db_.AddEvents(uuid, lines)) {
-      res.status = 500;
-      res.set_content("storage failed", "text/plain");
-      return;
-    }
-    res.set_content(std::to_string(lines.size()), "text/plain");
-  });
+    lines.push_back(event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  std::int64_t bytes = 0;
+  for (const std::string& line : lines) bytes += static_cast<std::int64_t>(line.size());
+  const AnalyticsQuota::Answer quota =
+      quota_.Take(uuid, static_cast<std::int64_t>(lines.size()), bytes, static_cast<std::int64_t>(std::time(nullptr)));
+  if (quota.verdict != AnalyticsQuota::Verdict::Take) {
+    const bool install = quota.verdict == AnalyticsQuota::Verdict::InstallOverQuota;
+    const std::string when = "retry in " + std::to_string(quota.retryAfterSeconds) + " s; ";
+    HttpResponse later = Text(install ? 429 : 503, when + (install ? "this install's event quota is used up"
+                                                                   : "the server takes no more events now"));
+    later.headers.emplace_back("Retry-After", std::to_string(quota.retryAfterSeconds));
+    return later;
+  }
+  if (!db_.AddEvents(uuid, lines)) return Text(500, "storage failed");
+  return Text(200, std::to_string(lines.size()));
 }
 
 bool ServicesServer::Bind() {
-  if (config_.port == 0) {
-    port_ = http_->bind_to_any_port(config_.host);
-    return port_ > 0;
-  }
-  if (!http_->bind_to_port(config_.host, config_.port)) return false;
-  port_ = config_.port;
+  if (!front_.Bind(config_.host, config_.port, error_)) return false;
+  port_ = front_.port();
   return true;
 }
 
-void ServicesServer::Serve() { http_->listen_after_bind(); }
+void ServicesServer::Serve() { front_.Serve(); }
 
 bool ServicesServer::Start() {
   if (!Bind()) return false;
   thread_ = std::thread([this] { Serve(); });
-  for (int i = 0; i < 2000 && !http_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return http_->is_running();
+  for (int i = 0; i < 2000 && !front_.running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return front_.running();
 }
 
-void ServicesServer::Stop() {
-  if (http_) http_->stop();
-  if (thread_.joinable()) thread_.join();
-}
+void ServicesServer::Stop() { front_.Stop(); }
 
 }  // namespace dm::services

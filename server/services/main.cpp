@@ -2,10 +2,13 @@
 // check and pages, analytics) on one SQLite file.
 //
 //   draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...
+//                      [--per-address N] [--workers N] [--analytics-mb N] [--analytics-days N]
 //   draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]
 //   draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]
 //   draymarch-services --db FILE --add-eu-network CIDR
+#include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +28,12 @@ void OnSignal(int) {
 int Usage() {
   std::fprintf(stderr,
                "usage: draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...\n"
+               "                          [--per-address N] [--workers N] [--analytics-mb N] [--analytics-days N]\n"
+               "  --per-address N     open connections one client address may hold (default 16; trusted\n"
+               "                      proxies are exempt)\n"
+               "  --workers N         threads answering complete requests (default 4)\n"
+               "  --analytics-mb N    analytics kept at most, oldest pruned first (default 1024; 0: no limit)\n"
+               "  --analytics-days N  analytics older than this are pruned (default 90; 0: kept)\n"
                "       draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]\n"
                "       draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]\n"
                "       draymarch-services --db FILE --add-eu-network CIDR\n");
@@ -54,6 +63,21 @@ int main(int argc, char** argv) {
       config.host = args[++i];
     } else if (a == "--port" && hasValue) {
       if (!ToInt(args[++i], config.port) || config.port > 65535) return Usage();
+    } else if ((a == "--per-address" || a == "--workers" || a == "--analytics-mb" || a == "--analytics-days") &&
+               hasValue) {
+      int value = 0;
+      if (!ToInt(args[++i], value)) return Usage();
+      if (a == "--per-address") {
+        if (value < 1) return Usage();
+        config.http.maxConnectionsPerAddress = value;
+      } else if (a == "--workers") {
+        if (value < 1 || value > 256) return Usage();
+        config.http.workers = value;
+      } else if (a == "--analytics-mb") {
+        config.analyticsMaxBytes = static_cast<std::int64_t>(value) * 1024 * 1024;
+      } else {
+        config.analyticsMaxAgeSeconds = static_cast<std::int64_t>(value) * 24 * 3600;
+      }
     } else if (a == "--trust-proxy" && hasValue) {
       auto n = dm::services::ParseNetwork(args[++i]);
       if (!n) return Usage();
@@ -104,7 +128,7 @@ int main(int argc, char** argv) {
   }
   dm::services::ServicesServer server(*db, config);
   if (!server.Bind()) {
-    std::fprintf(stderr, "draymarch-services: cannot listen on %s:%d\n", config.host.c_str(), config.port);
+    std::fprintf(stderr, "draymarch-services: %s\n", server.error().c_str());
     return 1;
   }
   g_server = &server;

@@ -107,9 +107,9 @@ TEST_F(ServicesServerTest, ConsentCheckAnswersYesOnlyForEuNetworks) {
   EXPECT_FALSE(db_->AddEuNetwork("127.0.0.0/99", error));
   EXPECT_NE(Get("/GdprServer/aosdesc.html").find("How Draymarch uses your data"), std::string::npos);
   // A forwarded address is believed from a trusted proxy only.
-  httplib::Request req;
-  req.remote_addr = "203.0.113.9";
-  req.headers.emplace("X-Forwarded-For", "127.0.0.1, 198.51.100.4");
+  HttpRequest req;
+  req.remoteAddr = "203.0.113.9";
+  req.headers.emplace_back("X-Forwarded-For", "127.0.0.1, 198.51.100.4");
   NetworkList trusted;
   EXPECT_EQ(ServicesServer::PeerAddress(req, trusted), "203.0.113.9");
   trusted.Add(*ParseNetwork("203.0.113.0/24"));

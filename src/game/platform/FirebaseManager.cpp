@@ -9,6 +9,7 @@ void FirebaseManager::SendEvent(const std::string& eventName, const EventPairs& 
   AnalyticsParams params;
   params.reserve(pairs.size());
   for (const auto& [name, value] : pairs) params.emplace_back(name, value);
+  AnalyticsUploader::RepairTornTail();
   AnalyticsSink::Current().LogEvent(eventName, params);
   ++eventsSent_;
   AnalyticsUploader::Kick();

@@ -1,12 +1,15 @@
 #include "game/platform/SupportKit.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/services/HostClipboard.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/AdaptManager.h"
 #include "game/progress/MainManager.h"
@@ -48,6 +51,32 @@ std::string Trim(const std::string& text) {
   if (begin == std::string::npos) return "";
   const std::size_t end = text.find_last_not_of(" \t\r\n");
   return text.substr(begin, end - begin + 1);
+}
+
+std::string ServerBase(const std::string& server) {
+  std::string base = Trim(server);
+  if (base.empty()) return "";
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.find("://") == std::string::npos) base = "http://" + base;
+  return base;
+}
+
+// 16 upper-case hex digits, unguessable enough that no other install hits the same id.
+std::string NewRequestId() {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::random_device device;
+  std::mt19937_64 bits((static_cast<std::uint64_t>(device()) << 32) ^ device());
+  std::string id;
+  for (std::uint64_t v = bits(); id.size() < 16; v >>= 4) id += kHex[v & 15];
+  return id;
+}
+
+bool IsRequestId(const std::string& text) {
+  if (text.size() < 8 || text.size() > 64) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-')) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -154,32 +183,85 @@ std::string SupportKit::AgreeKrTitle() { return Setting("agreeKrTitle", kAgreeKr
 std::string SupportKit::CatalogueNumber() { return Setting("catalogueNumber", kCatalogueDefault); }
 
 std::string SupportKit::RewardUrl(const std::string& server, const std::string& catalogueNumber,
-                                  const std::string& uuid) {
-  std::string base = Trim(server);
+                                  const std::string& uuid, const std::string& requestId) {
+  const std::string base = ServerBase(server);
   if (base.empty()) return "";
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  if (base.find("://") == std::string::npos) base = "http://" + base;
-  return base + "/reward?catalogue=" + PercentEncode(catalogueNumber) + "&uuid=" + PercentEncode(uuid);
+  return base + "/reward?catalogue=" + PercentEncode(catalogueNumber) + "&uuid=" + PercentEncode(uuid) +
+         "&request=" + PercentEncode(requestId);
+}
+
+std::string SupportKit::RewardConfirmUrl(const std::string& server, const std::string& uuid,
+                                         const std::string& requestId) {
+  const std::string base = ServerBase(server);
+  if (base.empty()) return "";
+  return base + "/reward/confirm?uuid=" + PercentEncode(uuid) + "&request=" + PercentEncode(requestId);
 }
 
 void SupportKit::RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
                                    RewardReply reply) {
   if (!reply) return;
   Log::Info("SupportKit: reward code for " + std::string(anchor != nullptr ? anchor->name() : "no anchor"));
-  const std::string url = RewardUrl(Settings::Get().GetString("servicesServer"), catalogueNumber, uuid);
-  if (url.empty()) {
+  const std::string server = Settings::Get().GetString("servicesServer");
+  if (ServerBase(server).empty()) {
     Log::Info("SupportKit: no services server; no reward codes");
     reply(std::string("0"));
     return;
   }
-  Http::GetAsync(url, kRewardTimeoutSeconds, [reply = std::move(reply)](const HttpResponse& response) {
-    if (!response.ok) {
-      Log::Warning("SupportKit: reward-code request failed: " + response.error);
-      reply(std::nullopt);
-      return;
-    }
-    reply(Trim(response.body));
-  });
+  const std::string owed = Preferences::GetString(kRewardConfirmKey);
+  if (!IsRequestId(owed)) {
+    AskForReward(catalogueNumber, uuid, std::move(reply));
+    return;
+  }
+  // Gold already credited must be final on the server before anything new is asked for,
+  // or the new request would be paid it again.
+  Http::PostAsync(RewardConfirmUrl(server, uuid, owed), "", "text/plain", kRewardTimeoutSeconds,
+                  [catalogueNumber, uuid, owed, reply = std::move(reply)](const HttpResponse& response) {
+                    if (!response.ok) {
+                      Log::Warning("SupportKit: the last reward could not be confirmed: " + response.error);
+                      reply(std::nullopt);
+                      return;
+                    }
+                    if (Preferences::GetString(kRewardConfirmKey) == owed) {
+                      Preferences::DeleteKey(kRewardConfirmKey);
+                      Preferences::Save();
+                    }
+                    AskForReward(catalogueNumber, uuid, reply);
+                  });
+}
+
+void SupportKit::AskForReward(const std::string& catalogueNumber, const std::string& uuid, RewardReply reply) {
+  const std::string server = Settings::Get().GetString("servicesServer");
+  std::string requestId = Preferences::GetString(kRewardRequestKey);
+  if (!IsRequestId(requestId)) {
+    requestId = NewRequestId();
+    Preferences::SetString(kRewardRequestKey, requestId);
+    Preferences::Save();
+  }
+  Http::PostAsync(RewardUrl(server, catalogueNumber, uuid, requestId), "", "text/plain", kRewardTimeoutSeconds,
+                  [server, uuid, requestId, reply = std::move(reply)](const HttpResponse& response) {
+                    if (!response.ok) {
+                      // The id stays: the next request asks again with it and is paid the same.
+                      Log::Warning("SupportKit: reward-code request failed: " + response.error);
+                      reply(std::nullopt);
+                      return;
+                    }
+                    const std::string answer = Trim(response.body);
+                    reply(answer);  // credits and saves the gold
+                    const bool decimal = !answer.empty() && answer.size() <= 12 &&
+                                         answer.find_first_not_of("-0123456789") == std::string::npos;
+                    if (!decimal) return;  // nothing was credited: ask again with the same id
+                    // Credited: this id must never be paid again; tell the server so.
+                    Preferences::DeleteKey(kRewardRequestKey);
+                    Preferences::SetString(kRewardConfirmKey, requestId);
+                    Preferences::Save();
+                    Http::PostAsync(RewardConfirmUrl(server, uuid, requestId), "", "text/plain", kRewardTimeoutSeconds,
+                                    [requestId](const HttpResponse& confirmed) {
+                                      if (!confirmed.ok) return;  // sent again before the next request
+                                      if (Preferences::GetString(kRewardConfirmKey) != requestId) return;
+                                      Preferences::DeleteKey(kRewardConfirmKey);
+                                      Preferences::Save();
+                                    });
+                  });
 }
 
 }  // namespace dm::game

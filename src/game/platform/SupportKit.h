@@ -61,17 +61,29 @@ class SupportKit {
   // Reward codes: asks the services server ("servicesServer" setting) what this install has
   // been granted; `reply` gets the granted gold as decimal text (0 or less: failure), or
   // nothing when no answer came in time. Without a server the answer is "0" at once.
+  //
+  // Payment is acknowledged so no gold is lost between server and save: the request
+  // carries an id kept in the preferences until the answer has reached `reply` (which
+  // credits and saves the gold); a request that got no answer, or whose game stopped
+  // before crediting, asks again with the same id and the server pays the same grant
+  // again. Once credited the id is confirmed to the server, which makes the payment
+  // final; a confirmation still owed is sent before the next request.
   using RewardReply = std::function<void(const std::optional<std::string>& reply)>;
   static constexpr float kRewardTimeoutSeconds = 5.0f;
+  static constexpr const char* kRewardRequestKey = "rewardRequestId";    // asked, not yet credited
+  static constexpr const char* kRewardConfirmKey = "rewardConfirmId";    // credited, not yet confirmed
   static void RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
                                 RewardReply reply);
   static std::string CatalogueNumber();
   // The request's address for a server ("http://host:port"), or "" when it has none.
   static std::string RewardUrl(const std::string& server, const std::string& catalogueNumber,
-                               const std::string& uuid);
+                               const std::string& uuid, const std::string& requestId);
+  static std::string RewardConfirmUrl(const std::string& server, const std::string& uuid,
+                                      const std::string& requestId);
 
  private:
   static void OpenPage(const std::string& what, const std::string& url);
+  static void AskForReward(const std::string& catalogueNumber, const std::string& uuid, RewardReply reply);
 
   static inline std::string override_;
   static inline std::string moreGamesPackage_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -37,6 +38,9 @@ class AnalyticsUploadTest : public testing::GameTest {
   void TearDown() override {
     SetServer("");
     server_.reset();
+    AnalyticsSink::SetCurrent(nullptr);
+    std::remove(tempFile_.c_str());
+    AnalyticsUploader::Reset();
     GameTest::TearDown();
   }
   static void SetServer(const std::string& url) {
@@ -56,6 +60,8 @@ class AnalyticsUploadTest : public testing::GameTest {
 
   std::unique_ptr<services::ServicesDb> db_;
   std::unique_ptr<services::ServicesServer> server_;
+  std::string tempFile_ = ::testing::TempDir() + "draymarch-upload-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
 };
 
 TEST_F(AnalyticsUploadTest, EveryLineReachesTheServerOnceAndFailedBatchesAreSentAgain) {
@@ -70,6 +76,7 @@ TEST_F(AnalyticsUploadTest, EveryLineReachesTheServerOnceAndFailedBatchesAreSent
   EXPECT_EQ(Preferences::GetString(AnalyticsUploader::kSentKey, "0"), "0");
 
   SetServer(Url() + "/");
+  AnalyticsUploader::Reset();  // no waiting out the pause after the failure
   FirebaseManager::Instance()->SendEvent("StageEnter", {{"StageNo", "2"}});
   ASSERT_TRUE(SettleUploads());
   EXPECT_EQ(db_->EventCount(), 3) << "the earlier lines go with the new one";
@@ -78,12 +85,47 @@ TEST_F(AnalyticsUploadTest, EveryLineReachesTheServerOnceAndFailedBatchesAreSent
   EXPECT_EQ(db_->EventCount(), 4) << "and are not sent twice";
 }
 
+TEST_F(AnalyticsUploadTest, ATornLineIsEndedSkippedWhenRefusedAndNeverBlocksTheFile) {
+  AnalyticsSink::SetCurrent(std::make_unique<JsonLinesAnalyticsSink>(tempFile_));
+  {
+    std::ofstream out(tempFile_, std::ios::binary);
+    out << "{\"name\":\"old\"}\n{\"name\":\"broken\",\"a\":[[\n{\"name\":\"StageE";  // a bad line, then a torn one
+  }
+  SetServer(Url());
+  AnalyticsUploader::Reset();
+  FirebaseManager::Instance()->SendEvent("StageEnter", {{"StageNo", "5"}});
+  ASSERT_TRUE(SettleUploads());
+  FirebaseManager::Instance()->SendEvent("StageResult", {{"StageNo", "5"}});
+  ASSERT_TRUE(SettleUploads());
+  EXPECT_EQ(db_->EventCount(), 3) << "the old line and both new ones; the broken and the torn line are dropped";
+  std::ifstream in(tempFile_, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"StageE\n{"), std::string::npos) << "the torn line was ended, not glued to the next event";
+  EXPECT_EQ(Preferences::GetString(AnalyticsUploader::kSentKey), std::to_string(text.size()));
+}
+
+TEST_F(AnalyticsUploadTest, ShortLinesComeInBatchesTheServerTakes) {
+  static_assert(AnalyticsUploader::kBatchLines <= services::kMaxAnalyticsLines);
+  static_assert(AnalyticsUploader::kBatchBytes <= services::kMaxAnalyticsBody);
+  AnalyticsSink::SetCurrent(std::make_unique<JsonLinesAnalyticsSink>(tempFile_));
+  {
+    std::ofstream out(tempFile_, std::ios::binary);
+    for (int i = 0; i < 2500; ++i) out << "{}\n";  // 7.5 KB: within one batch's bytes, past its lines
+  }
+  SetServer(Url());
+  AnalyticsUploader::Reset();
+  AnalyticsUploader::Kick();
+  ASSERT_TRUE(SettleUploads());
+  EXPECT_EQ(db_->EventCount(), 2500);
+}
+
 TEST(AnalyticsBatchTest, BatchesAreWholeLines) {
   std::size_t skipped = 0;
-  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc\n", 0, 5, skipped), "a\nbb\n");
-  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc\n", 5, 5, skipped), "ccc\n");
-  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc", 5, 5, skipped), "") << "a line still being written waits";
-  EXPECT_EQ(AnalyticsUploader::NextBatch("toolongline\nb\n", 0, 5, skipped), "");
+  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc\n", 0, 5, 10, skipped), "a\nbb\n");
+  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc\n", 5, 5, 10, skipped), "ccc\n");
+  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc\n", 0, 50, 2, skipped), "a\nbb\n") << "at most the line cap";
+  EXPECT_EQ(AnalyticsUploader::NextBatch("a\nbb\nccc", 5, 5, 10, skipped), "") << "a line still being written waits";
+  EXPECT_EQ(AnalyticsUploader::NextBatch("toolongline\nb\n", 0, 5, 10, skipped), "");
   EXPECT_EQ(skipped, 12u) << "a line longer than a batch is skipped whole";
 }
 

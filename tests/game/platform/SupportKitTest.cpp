@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
 #include "engine/services/HostClipboard.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
@@ -14,6 +15,8 @@
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
+#include "services/ServicesDb.h"
+#include "services/ServicesServer.h"
 
 namespace dm::game {
 namespace {
@@ -135,8 +138,13 @@ class RewardServerTest : public SupportKitTest {
  protected:
   void SetUp() override {
     SupportKitTest::SetUp();
-    server_.Get("/reward", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.Post("/reward/confirm", [this](const httplib::Request& request, httplib::Response& response) {
+      confirmed_.push_back(request.get_param_value("request"));
+      response.set_content("ok", "text/plain");
+    });
+    server_.Post("/reward", [this](const httplib::Request& request, httplib::Response& response) {
       lastQuery_ = request.get_param_value("catalogue") + "/" + request.get_param_value("uuid");
+      requests_.push_back(request.get_param_value("request"));
       if (answerStatus_ != 200) {
         response.status = answerStatus_;
         return;
@@ -159,6 +167,8 @@ class RewardServerTest : public SupportKitTest {
   std::string answer_ = "500\n";
   int answerStatus_ = 200;
   std::string lastQuery_;
+  std::vector<std::string> requests_;
+  std::vector<std::string> confirmed_;
 };
 
 TEST_F(RewardServerTest, TheServerGrantsGoldForThisInstall) {
@@ -170,6 +180,11 @@ TEST_F(RewardServerTest, TheServerGrantsGoldForThisInstall) {
   EXPECT_EQ(lastQuery_, SupportKit::CatalogueNumber() + "/0123456789AB");
   EXPECT_EQ(main->GetUserGold(), gold + 500);
   EXPECT_EQ(LastOptions("RewardPopup").Get<int>("gold"), 500);
+  FramesUntil([&] { return !confirmed_.empty() && !Preferences::HasKey(SupportKit::kRewardConfirmKey); });
+  ASSERT_EQ(requests_.size(), 1u);
+  EXPECT_EQ(confirmed_, requests_) << "the credited payment is confirmed";
+  EXPECT_FALSE(Preferences::HasKey(SupportKit::kRewardRequestKey));
+  EXPECT_FALSE(Preferences::HasKey(SupportKit::kRewardConfirmKey));
 }
 
 TEST_F(RewardServerTest, AServerErrorIsAFailureAndAnOddAnswerIsDropped) {
@@ -177,6 +192,8 @@ TEST_F(RewardServerTest, AServerErrorIsAFailureAndAnOddAnswerIsDropped) {
   bridge->SendReward();
   FramesUntil([&] { return Count("MessagePopup", "Initialize") > 0; });
   EXPECT_EQ(Count("MessagePopup", "Initialize"), 1);
+  const std::string kept = Preferences::GetString(SupportKit::kRewardRequestKey);
+  EXPECT_EQ(kept.size(), 16u) << "a request without an answer keeps its id";
 
   answerStatus_ = 200;
   answer_ = "lots";
@@ -189,6 +206,70 @@ TEST_F(RewardServerTest, AServerErrorIsAFailureAndAnOddAnswerIsDropped) {
   bridge->OnRewardReply(*reply);
   EXPECT_EQ(MainManager::Instance()->GetUserGold(), gold);
   EXPECT_EQ(Count("MessagePopup", "Initialize"), 1);
+  ASSERT_EQ(requests_.size(), 2u);
+  EXPECT_EQ(requests_[1], kept) << "and asks again with it";
+  EXPECT_TRUE(confirmed_.empty()) << "an answer that credited nothing is not confirmed";
+}
+
+// The real services server: a game that stopped between the server's payment and saving
+// the gold, or between saving and confirming, neither loses the gold nor gets it twice.
+class RewardPaymentTest : public SupportKitTest {
+ protected:
+  void SetUp() override {
+    SupportKitTest::SetUp();
+    std::string error;
+    db_ = services::ServicesDb::Open(":memory:", error);
+    ASSERT_TRUE(db_) << error;
+    services::ServicesConfig config;
+    config.port = 0;
+    server_ = std::make_unique<services::ServicesServer>(*db_, config);
+    ASSERT_TRUE(server_->Start()) << server_->error();
+    SetSetting("servicesServer", "http://127.0.0.1:" + std::to_string(server_->port()));
+    MainManager::Instance()->uuid = "0123456789AB";
+  }
+  void TearDown() override {
+    server_.reset();
+    SupportKitTest::TearDown();
+  }
+  // What the server pays `requestId` now (the server's side of an earlier attempt).
+  std::string Pay(const std::string& requestId) {
+    httplib::Client client("127.0.0.1", server_->port());
+    auto res = client.Post(("/reward?catalogue=" + SupportKit::CatalogueNumber() + "&uuid=0123456789AB&request=" +
+                            requestId).c_str(), "", "text/plain");
+    return res ? res->body : "<no answer>";
+  }
+  bool Settled() { return !Preferences::HasKey(SupportKit::kRewardRequestKey) && !Preferences::HasKey(SupportKit::kRewardConfirmKey); }
+
+  std::unique_ptr<services::ServicesDb> db_;
+  std::unique_ptr<services::ServicesServer> server_;
+};
+
+TEST_F(RewardPaymentTest, AStopBeforeCreditingPaysAgainAndAStopBeforeConfirmingPaysNothingTwice) {
+  std::string error;
+  ASSERT_TRUE(db_->AddGrant("0123456789AB", 300, "", error)) << error;
+  MainManager* main = MainManager::Instance();
+  const int gold = main->GetUserGold();
+
+  // The server paid this request, but the game stopped before crediting it.
+  ASSERT_EQ(Pay("AAAABBBBCCCCDDDD"), "300");
+  Preferences::SetString(SupportKit::kRewardRequestKey, "AAAABBBBCCCCDDDD");
+  bridge->SendReward();
+  FramesUntil([&] { return Count("RewardPopup", "Initialize") > 0 && Settled(); });
+  EXPECT_EQ(main->GetUserGold(), gold + 300);
+  EXPECT_TRUE(Settled());
+  EXPECT_EQ(Pay("EEEEFFFF00001111"), "0") << "confirmed: final on the server";
+
+  // Another grant, paid and credited, but the game stopped before confirming it.
+  ASSERT_TRUE(db_->AddGrant("0123456789AB", 40, "", error)) << error;
+  ASSERT_EQ(Pay("2222333344445555"), "40");
+  main->AddGold(40);
+  Preferences::SetString(SupportKit::kRewardConfirmKey, "2222333344445555");
+  const int credited = main->GetUserGold();
+  bridge->SendReward();
+  FramesUntil([&] { return Count("MessagePopup", "Initialize") > 0 && Settled(); });
+  EXPECT_EQ(main->GetUserGold(), credited) << "the owed confirmation went first, so nothing was paid twice";
+  EXPECT_EQ(Count("MessagePopup", "Initialize"), 1);
+  EXPECT_TRUE(Settled());
 }
 
 }  // namespace
