@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -77,7 +78,12 @@ int main(int argc, char** argv) {
     }
   }
   options.log = [](const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    std::fprintf(stderr, "%s %s\n", stamp, line.c_str());
     std::fflush(stderr);
   };
 

@@ -9,12 +9,15 @@ namespace {
 
 // Events taken from the socket before the mailboxes and timers get their turn.
 constexpr int kMaxEventsPerTurn = 2048;
-// How long the host waits on its socket when idle; also the longest a mail from another
-// host waits.
-constexpr enet_uint32 kServiceWaitMs = 1;
+// How long the host sleeps on its socket when nothing happens; a mail from another host
+// wakes it at once (WakeAddress).
+constexpr enet_uint32 kServiceWaitMs = 5;
 constexpr uint64_t kSweepEveryMs = 100;
-// A dropped peer that does not acknowledge the disconnect is cut off after this.
-constexpr uint64_t kDropGraceMs = 2000;
+// A dropped peer gets its Refused and then the disconnect once the Refused is acknowledged.
+// When that has not happened after the first grace, the disconnect goes out at once (the
+// Refused may be lost); after the second the peer is cut off without a word.
+constexpr uint64_t kDropGraceMs = 1000;
+constexpr uint64_t kDropCutOffMs = 3000;
 // How long Stop() lets the last disconnects go out.
 constexpr uint64_t kShutdownFlushMs = 200;
 // ENet hands on packets up to this size and silently discards bigger ones. It is above the
@@ -22,6 +25,10 @@ constexpr uint64_t kShutdownFlushMs = 200;
 // dropped, and small enough that no peer makes the server buffer much.
 constexpr std::size_t kMaxPacketBytes = 4096;
 static_assert(kMaxPacketBytes > kMaxMessageBytes);
+// Socket buffers of a host: thousands of players' packets arrive in bursts, and a full
+// receive buffer loses them (ENet then resends after a round-trip time or more). The
+// kernel caps the request at its own maximum.
+constexpr int kSocketBufferBytes = 4 << 20;
 // What a peer may keep in ENet's buffers waiting for reassembly or delivery.
 constexpr std::size_t kMaxWaitingDataBytes = 64u << 10;
 
@@ -64,6 +71,7 @@ HostWorker::~HostWorker() {
   RequestStop();
   Join();
   if (host_ != nullptr) enet_host_destroy(host_);
+  if (wakeSocket_ != ENET_SOCKET_NULL) enet_socket_destroy(wakeSocket_);
 }
 
 bool HostWorker::Bind(const std::string& address, uint16_t port, std::string* error) {
@@ -80,10 +88,17 @@ bool HostWorker::Bind(const std::string& address, uint16_t port, std::string* er
     return false;
   }
   host_->maximumPacketSize = kMaxPacketBytes;
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
   host_->maximumWaitingData = kMaxWaitingDataBytes;
   ENetAddress bound{};
   enet_socket_get_address(host_->socket, &bound);
   port_ = bound.port;
+  wakeAddress_ = where;
+  wakeAddress_.port = port_;
+  if (wakeAddress_.host == ENET_HOST_ANY) enet_address_set_host_ip(&wakeAddress_, "127.0.0.1");
+  wakeSocket_ = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  if (wakeSocket_ != ENET_SOCKET_NULL) enet_socket_set_option(wakeSocket_, ENET_SOCKOPT_NONBLOCK, 1);
   states_.assign(host_->peerCount, PeerState{});
   return true;
 }
@@ -96,9 +111,10 @@ void HostWorker::Join() {
   if (thread_.joinable()) thread_.join();
 }
 
-void HostWorker::Post(Mail mail) {
+bool HostWorker::Post(Mail mail) {
   std::lock_guard lock(mailMutex_);
   mail_.push_back(std::move(mail));
+  return mail_.size() == 1;
 }
 
 void HostWorker::Run() {
@@ -106,7 +122,7 @@ void HostWorker::Run() {
     ENetEvent event;
     int got = enet_host_service(host_, &event, kServiceWaitMs);
     const uint64_t now = MatchNowMs();
-    for (int handled = 0; got > 0 && handled < kMaxEventsPerTurn; ++handled) {
+    for (int handled = 0; got > 0;) {
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
           HandleConnect(event.peer, now);
@@ -121,6 +137,8 @@ void HostWorker::Run() {
         case ENET_EVENT_TYPE_NONE:
           break;
       }
+      // Bounded before the next event is taken: a taken event must be handled.
+      if (++handled >= kMaxEventsPerTurn) break;
       got = enet_host_check_events(host_, &event);
       if (got == 0) got = enet_host_service(host_, &event, 0);
     }
@@ -415,7 +433,14 @@ void HostWorker::Deliver(Mail mail) {
   if (mail.to.host == index_) {
     HandleMail(mail);
   } else if (mail.to.host >= 0 && static_cast<std::size_t>(mail.to.host) < shared_.workers.size()) {
-    shared_.workers[static_cast<std::size_t>(mail.to.host)]->Post(std::move(mail));
+    HostWorker& target = *shared_.workers[static_cast<std::size_t>(mail.to.host)];
+    if (target.Post(std::move(mail)) && wakeSocket_ != ENET_SOCKET_NULL) {
+      uint8_t nudge = 0;
+      ENetBuffer buffer{};
+      buffer.data = &nudge;
+      buffer.dataLength = 1;
+      enet_socket_send(wakeSocket_, &target.WakeAddress(), &buffer, 1);
+    }
   }
 }
 
@@ -487,11 +512,12 @@ void HostWorker::Sweep(uint64_t now) {
         break;
       case Phase::Dropping:
       case Phase::Redirected:
-        // Cut off a peer that does not acknowledge its disconnect; reset raises no event.
-        if (now - state.droppedAtMs > kDropGraceMs) {
-          enet_peer_reset(peer);
+        if (now - state.droppedAtMs > kDropCutOffMs) {
+          enet_peer_reset(peer);  // raises no event
           state = PeerState{};
           peerCount_.fetch_sub(1, std::memory_order_relaxed);
+        } else if (now - state.droppedAtMs > kDropGraceMs && peer->state == ENET_PEER_STATE_DISCONNECT_LATER) {
+          enet_peer_disconnect(peer, 0);
         }
         break;
       case Phase::Lobby:

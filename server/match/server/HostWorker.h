@@ -85,8 +85,12 @@ class HostWorker {
   void StartThread();
   void RequestStop() { stop_ = true; }
   void Join();
-  // From any thread.
-  void Post(Mail mail);
+  // From any thread; true when the mailbox was empty, so the host may be asleep on its
+  // socket and wants a wake-up.
+  bool Post(Mail mail);
+  // Where a wake-up datagram reaches this host (a datagram too short for ENet, which it
+  // drops unread after it woke the host).
+  const ENetAddress& WakeAddress() const { return wakeAddress_; }
   int PeerCount() const { return peerCount_.load(std::memory_order_relaxed); }
 
  private:
@@ -144,6 +148,8 @@ class HostWorker {
   std::vector<Mail> mail_;
   std::vector<Mail> mailInHand_;
   uint64_t lastSweepMs_ = 0;
+  ENetAddress wakeAddress_{};
+  ENetSocket wakeSocket_ = ENET_SOCKET_NULL;  // this thread's, for waking the others
 };
 
 uint64_t MatchNowMs();

@@ -34,9 +34,11 @@ struct ServerOptions {
   int ticketTimeoutMs = 120000;  // a waiting ticket that finds no opponent by then fails
   int peerTimeoutMs = 10000;   // ENet drops an unreachable peer after this
   // Per-player message budget: a steady rate and a burst; beyond it the player is dropped.
-  // The game sends four cross-data messages a second and a ping every five.
+  // The game sends four cross-data messages a second and a ping every five, ten nation
+  // announcements a second while a room sets up. The burst also absorbs the backlog ENet
+  // delivers at once after a stretch of lost packets.
   double messagesPerSecond = 40;
-  double messageBurst = 80;
+  double messageBurst = 200;
   // Room events and refusals, one line each; stderr when empty. Called from host threads,
   // one call at a time.
   std::function<void(const std::string&)> log;

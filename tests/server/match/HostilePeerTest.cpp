@@ -31,6 +31,14 @@ uint32_t SequenceOf(const std::vector<uint8_t>& data) {
   return data.size() == 5 ? (uint32_t{data[1]} << 24 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 8 | data[4]) : 0;
 }
 
+// How much the whole process (server, 200 racers, the hostile client) may grow while the
+// table is thrown at it. The address sanitizer keeps freed memory in quarantine.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMaxGrowthKiB = 512 * 1024;
+#else
+constexpr long kMaxGrowthKiB = 32 * 1024;
+#endif
+
 // What a row of the table expects of its connection.
 enum class Outcome { Dropped, KeptAndHeardByNobody };
 
@@ -196,7 +204,7 @@ TEST(HostilePeer, EveryBadInputDropsItsSenderWhileAHundredRoomsRaceOn) {
       EXPECT_GT(heard, 20) << me.client->Self().displayName;
     }
   }
-  EXPECT_LT(residentAfter - residentBefore, 32 * 1024) << "resident memory grew from " << residentBefore << " KiB";
+  EXPECT_LT(residentAfter - residentBefore, kMaxGrowthKiB) << "resident memory grew from " << residentBefore << " KiB";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // byte array that is not exactly one well-formed message.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "game/match/RecordCar.h"
@@ -167,6 +169,31 @@ TEST(MatchProtocol, LargestCrossDataWindowOfTheGameFitsTheRelayLimit) {
   }
   EXPECT_EQ(game::kSendWindowSize, kCrossDataWindowSamples);
   EXPECT_LT(kMaxRelayPayloadBytes, game::kMaxCrossDataBytes);
+}
+
+}  // namespace
+}  // namespace dm::match
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace dm::match {
+namespace {
+
+// Every fuzz seed and every input that once failed goes through the fuzz entry again; it
+// aborts on a fault.
+TEST(MatchProtocol, SavedFuzzInputsStillPass) {
+  int inputs = 0;
+  for (const char* folder : {"corpus", "regressions"}) {
+    const std::filesystem::path path = std::filesystem::path(DM_MATCH_FUZZ_DIR) / folder;
+    if (!std::filesystem::exists(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0) << entry.path();
+      ++inputs;
+    }
+  }
+  EXPECT_GT(inputs, 1);
 }
 
 }  // namespace

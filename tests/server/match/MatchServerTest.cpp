@@ -119,9 +119,14 @@ TEST_P(MatchServerTest, LeavingDisconnectingAndVanishingAreEachTold) {
   raw.Send(ghost, test::QuickMatchBytes());
   ASSERT_TRUE(raw.PumpUntil([&] { return raw[ghost].received.size() >= 2; }, 2000));  // welcome, progress
   a.client->QuickMatch(1, 1, 1);
-  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomConnected) == 2; }, 3000, [&] { raw.Service(); }));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomConnected) == 3 && raw[ghost].received.size() >= 4; },
+                        3000, [&] { raw.Service(); }));
+  ASSERT_EQ(a.client->Participants().size(), 2u);
+  const std::string ghostId = a.client->Participants()[0].id;  // it queued first
+  EXPECT_NE(ghostId, a.client->Self().id);
   raw.Vanish(ghost);
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::PeersDisconnected) == 2; }, 6000));
+  EXPECT_EQ(a.Last(EventType::PeersDisconnected)->ids, std::vector<std::string>{ghostId});
   EXPECT_EQ(server_.GetStats().rooms, 0u);
 }
 
@@ -140,7 +145,7 @@ TEST(MatchServerRefusals, OtherVersionsUnsupportedMatchesAndLonelyTicketsAreRefu
   const int old = raw.Open(server.Port());
   ASSERT_TRUE(raw.WaitConnected());
   raw.Send(old, Encode(HelloMessage("old-install", "Old", kProtocolVersion + 1)));
-  ASSERT_TRUE(raw.PumpUntil([&] { return raw[old].closed; }, 3000));
+  ASSERT_TRUE(raw.PumpUntil([&] { return raw[old].closed; }, 3000)) << raw[old].received.size() << " messages";
   ASSERT_EQ(raw[old].received.size(), 1u);
   ServerMessage refused;
   ASSERT_TRUE(Decode(raw[old].received[0].data(), raw[old].received[0].size(), refused));
@@ -163,6 +168,38 @@ TEST(MatchServerRefusals, OtherVersionsUnsupportedMatchesAndLonelyTicketsAreRefu
   lonely.client->Connect();
   ASSERT_TRUE(PumpUntil({&lonely}, [&] { return lonely.Count(EventType::ConnectFailed) == 1; }, 3000));
   EXPECT_FALSE(lonely.client->IsConnected());
+}
+
+// Far more packets arrive at once than one turn of the host handles: none may be lost
+// at the turn's end. Every Leave is answered by a LeftRoom, so each one is counted.
+TEST(MatchServerBurst, EveryMessageOfABurstIsHandled) {
+  LogLines log;
+  MatchServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(test::TestServerOptions(log), &error)) << error;
+  test::RawPeers raw;
+  constexpr int kConnections = 40;
+  constexpr int kLeaves = 150;  // within a player's burst allowance
+  std::vector<int> connections;
+  for (int i = 0; i < kConnections; ++i) {
+    connections.push_back(test::OpenWelcomed(raw, server.Port(), "burst" + std::to_string(i)));
+    ASSERT_GE(connections.back(), 0);
+  }
+  const std::vector<uint8_t> leave = {static_cast<uint8_t>(ClientType::Leave)};
+  for (int c : connections) {
+    for (int n = 0; n < kLeaves; ++n) raw.Send(c, leave);
+  }
+  auto answered = [&] {
+    for (int c : connections) {
+      if (raw[c].received.size() < 1u + kLeaves) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(raw.PumpUntil(answered, 5000));
+  for (int c : connections) {
+    EXPECT_FALSE(raw[c].closed);
+    EXPECT_EQ(raw[c].received.size(), 1u + kLeaves);  // the welcome and every answer
+  }
 }
 
 TEST(MatchServerStop, StoppingClosesEveryRoomAndTellsThePlayers) {

@@ -1,0 +1,290 @@
+#include "BotFleet.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "match/protocol/MatchProtocol.h"
+
+namespace dm::matchload {
+namespace {
+
+using match::ClientMessage;
+using match::ClientType;
+using match::ServerMessage;
+using match::ServerType;
+
+// The game's message types on the relay.
+constexpr uint8_t kAccNation = 0;
+constexpr uint8_t kMapIndex = 1;
+constexpr uint8_t kCrossData = 3;
+constexpr uint8_t kPing = 6;
+
+constexpr uint64_t kNationEveryUs = 100'000;
+constexpr uint64_t kCrossDataEveryUs = 250'000;
+constexpr uint64_t kPingEveryUs = 5'000'000;
+constexpr uint64_t kKeepAliveEveryUs = 15'000'000;
+// A connection attempt that gets no welcome by then is tried again, as a player would.
+constexpr uint64_t kConnectTimeoutUs = 5'000'000;
+constexpr int kConnectAttempts = 3;
+
+// A cross-data text as the game writes it: a window of five samples, positions and angles
+// x10 with the digits a real drive has. "length" holds the send time in microseconds.
+std::string CrossDataText(uint64_t sentUs, unsigned salt) {
+  std::string text = "{\"length\":" + std::to_string(sentUs) + ",\"carIndex\":-1,\"gameClearFrame\":-1,\"gameOverFrame\":-1";
+  char sample[96];
+  text += ",\"listPosition\":[";
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(sample, sizeof sample, "%s{\"x\":%.4f,\"y\":%.5f,\"z\":%.4f}", i ? "," : "",
+                  -123.4567 + (salt % 97) * 1.3 + i, 0.27134 + i * 0.001, 456.789 - i * 2.5);
+    text += sample;
+  }
+  text += "],\"listEulerAngles\":[";
+  for (int i = 0; i < 5; ++i) {
+    std::snprintf(sample, sizeof sample, "%s{\"x\":%.4f,\"y\":%.3f,\"z\":%.5f}", i ? "," : "", 3599.1234 - i,
+                  1800.25 + (salt % 89), 0.12345 * i);
+    text += sample;
+  }
+  text += "]}";
+  return text;
+}
+
+}  // namespace
+
+uint64_t NowUs() {
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+BotFleet::BotFleet(FleetOptions options) : options_(std::move(options)) {
+  enet_address_set_host(&address_, options_.host.c_str());
+  // Room for every bot and for the connections left behind by redirects.
+  const std::size_t peers = std::min<std::size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, options_.bots * 2 + 64);
+  host_ = enet_host_create(nullptr, peers, 1, 0, 0);
+  if (host_ != nullptr) {
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+    enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+  }
+  bots_.resize(static_cast<std::size_t>(options_.bots));
+}
+
+BotFleet::~BotFleet() {
+  if (host_ != nullptr) enet_host_destroy(host_);
+}
+
+void BotFleet::StartConnect(std::size_t bot, uint16_t port) {
+  ENetAddress where = address_;
+  where.port = port;
+  ENetPeer* peer = enet_host_connect(host_, &where, 1, 0);
+  Bot& b = bots_[bot];
+  if (peer == nullptr) {
+    ++report_.refused;
+    SetState(bot, State::Lost, *racing_);
+    return;
+  }
+  peer->data = reinterpret_cast<void*>(bot + 1);
+  if (b.state == State::NotStarted) ++pending_;
+  b.peer = peer;
+  b.state = State::Connecting;
+  b.startedUs = NowUs();
+}
+
+void BotFleet::SendTo(std::size_t bot, const std::vector<uint8_t>& bytes) {
+  bots_[bot].lastSentUs = NowUs();
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+  if (enet_peer_send(bots_[bot].peer, 0, packet) < 0) enet_packet_destroy(packet);
+}
+
+void BotFleet::Relay(std::size_t bot, const std::vector<uint8_t>& payload) {
+  ClientMessage m;
+  m.type = ClientType::Relay;
+  m.payload = payload;
+  SendTo(bot, match::Encode(m));
+}
+
+void BotFleet::SetState(std::size_t bot, State state, std::atomic<int>& racing) {
+  Bot& b = bots_[bot];
+  if (b.state == State::Lost) return;
+  if (state == State::Lost) lost_->fetch_add(1);
+  if (b.state == State::Racing) racing.fetch_sub(1);
+  if (state == State::Racing) racing.fetch_add(1);
+  if ((b.state == State::Connecting || b.state == State::Hello) && state != State::Connecting && state != State::Hello) {
+    --pending_;
+  }
+  b.state = state;
+}
+
+void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t size, Phase phase, uint64_t now) {
+  Bot& b = bots_[bot];
+  ServerMessage m;
+  if (!match::Decode(data, size, m)) return;
+  switch (m.type) {
+    case ServerType::Welcome: {
+      b.selfId = m.text;
+      SetState(bot, State::Waiting, *racing_);
+      ClientMessage quick;
+      quick.type = ClientType::QuickMatch;
+      quick.minOpponents = quick.maxOpponents = 1;
+      quick.variant = 1;
+      SendTo(bot, match::Encode(quick));
+      break;
+    }
+    case ServerType::Redirect: {
+      b.peer->data = nullptr;
+      enet_peer_disconnect(b.peer, 0);
+      StartConnect(bot, m.port);
+      break;
+    }
+    case ServerType::Refused:
+    case ServerType::RoomFailed:
+      ++report_.refused;
+      ++report_.reasons[std::string(match::ToString(m.type)) + ": " + m.text];
+      SetState(bot, State::Lost, *racing_);
+      break;
+    case ServerType::RoomConnected:
+      b.first = !m.participants.empty() && m.participants.front().id == b.selfId;
+      b.gotNation = false;
+      b.nextNationUs = now;
+      SetState(bot, State::Exchange, *racing_);
+      break;
+    case ServerType::Relayed: {
+      if (m.payload.empty()) break;
+      if (phase == Phase::Race) ++report_.messagesReceived;
+      const uint8_t type = m.payload[0];
+      if (type == kAccNation && b.state == State::Exchange && !b.gotNation) {
+        b.gotNation = true;
+        if (b.first) {
+          Relay(bot, {kMapIndex, 0, 0, 0, static_cast<uint8_t>(1 + bot % 30)});
+          SetState(bot, State::Racing, *racing_);
+          b.nextCrossDataUs = now + (bot * 7919u) % kCrossDataEveryUs;  // spread the senders out
+          b.nextPingUs = now + kPingEveryUs;
+        }
+      } else if (type == kMapIndex && b.state == State::Exchange) {
+        SetState(bot, State::Racing, *racing_);
+        b.nextCrossDataUs = now + (bot * 7919u) % kCrossDataEveryUs;
+        b.nextPingUs = now + kPingEveryUs;
+      } else if (type == kCrossData && phase == Phase::Race) {
+        // {"length":<microseconds>,...
+        constexpr std::size_t kDigitsAt = 1 + 10;
+        uint64_t sent = 0;
+        for (std::size_t i = kDigitsAt; i < m.payload.size() && m.payload[i] >= '0' && m.payload[i] <= '9'; ++i) {
+          sent = sent * 10 + (m.payload[i] - '0');
+        }
+        if (sent > 0 && sent <= now) report_.latencyUs.push_back(static_cast<uint32_t>(now - sent));
+      }
+      break;
+    }
+    case ServerType::ParticipantLeft:
+    case ServerType::PeerDisconnected:
+      ++report_.lost;
+      ++report_.reasons[std::string("opponent: ") + match::ToString(m.type)];
+      SetState(bot, State::Lost, *racing_);
+      break;
+    case ServerType::RoomProgress:
+    case ServerType::LeftRoom:
+      break;
+  }
+}
+
+void BotFleet::Tick(Phase phase, uint64_t now) {
+  for (std::size_t i = 0; i < bots_.size(); ++i) {
+    Bot& b = bots_[i];
+    if (b.state == State::NotStarted && pending_ < options_.maxPendingConnects) {
+      StartConnect(i, options_.port);
+    } else if ((b.state == State::Connecting || b.state == State::Hello) && now - b.startedUs > kConnectTimeoutUs) {
+      b.peer->data = nullptr;
+      enet_peer_reset(b.peer);
+      if (++b.attempts < kConnectAttempts) {
+        StartConnect(i, options_.port);
+      } else {
+        ++report_.refused;
+        ++report_.reasons["no welcome after retries"];
+        SetState(i, State::Lost, *racing_);
+      }
+    } else if (b.state == State::Waiting && now - b.lastSentUs > kKeepAliveEveryUs) {
+      ClientMessage keepAlive;
+      keepAlive.type = ClientType::KeepAlive;
+      SendTo(i, match::Encode(keepAlive));
+    } else if (b.state == State::Exchange && now >= b.nextNationUs) {
+      Relay(i, {kAccNation, 'k', 'r'});
+      b.nextNationUs = now + kNationEveryUs;
+    } else if (b.state == State::Racing) {
+      if (now >= b.nextCrossDataUs) {
+        const std::string text = CrossDataText(NowUs(), static_cast<unsigned>(i));
+        std::vector<uint8_t> payload(1 + text.size());
+        payload[0] = kCrossData;
+        std::memcpy(payload.data() + 1, text.data(), text.size());
+        Relay(i, payload);
+        if (phase == Phase::Race) ++report_.crossDataSent;
+        b.nextCrossDataUs += kCrossDataEveryUs;
+        if (b.nextCrossDataUs < now) b.nextCrossDataUs = now + kCrossDataEveryUs;
+      }
+      if (now >= b.nextPingUs) {
+        Relay(i, {kPing});
+        b.nextPingUs = now + kPingEveryUs;
+      }
+    }
+  }
+}
+
+void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, std::atomic<int>& lost) {
+  racing_ = &racing;
+  lost_ = &lost;
+  if (host_ == nullptr) {
+    report_.refused = options_.bots;
+    return;
+  }
+  uint64_t lastTick = 0;
+  while (phase.load() != Phase::Done) {
+    const Phase now = phase.load();
+    ENetEvent event;
+    int got = enet_host_service(host_, &event, 1);
+    while (got > 0) {
+      const auto bot = reinterpret_cast<std::size_t>(event.peer->data);
+      switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+          if (bot != 0) {
+            Bot& b = bots_[bot - 1];
+            b.state = State::Hello;
+            SendTo(bot - 1, match::Encode(match::HelloMessage("load-bot-" + std::to_string(options_.firstBot + bot - 1),
+                                                              "Bot " + std::to_string(options_.firstBot + bot - 1))));
+          }
+          break;
+        case ENET_EVENT_TYPE_RECEIVE:
+          if (bot != 0) HandleReceive(bot - 1, event.packet->data, event.packet->dataLength, now, NowUs());
+          enet_packet_destroy(event.packet);
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          if (bot != 0 && bots_[bot - 1].peer == event.peer) {
+            ++report_.lost;
+            ++report_.reasons[bots_[bot - 1].state == State::Racing ? "connection lost racing" : "connection lost"];
+            SetState(bot - 1, State::Lost, racing);
+          }
+          break;
+        case ENET_EVENT_TYPE_NONE:
+          break;
+      }
+      got = enet_host_check_events(host_, &event);
+      if (got == 0) got = enet_host_service(host_, &event, 0);
+    }
+    const uint64_t t = NowUs();
+    if (t - lastTick >= 1000) {
+      lastTick = t;
+      Tick(now, t);
+    }
+    enet_host_flush(host_);
+  }
+  static const char* const kStateNames[] = {"not started", "connecting", "hello", "lobby",
+                                            "waiting",     "exchange",   "racing", "lost"};
+  for (Bot& b : bots_) {
+    if (b.state != State::Racing && b.state != State::Lost) {
+      ++report_.reasons[std::string("still ") + kStateNames[static_cast<int>(b.state)]];
+    }
+    if (b.state == State::Racing) ++report_.racing;
+    if (b.peer != nullptr && b.state != State::Lost) enet_peer_disconnect(b.peer, 0);
+  }
+  enet_host_flush(host_);
+}
+
+}  // namespace dm::matchload

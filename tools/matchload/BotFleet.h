@@ -1,0 +1,85 @@
+#pragma once
+// Bots that play the match like two games do, many to one ENet client host and one thread
+// per fleet: hello, quick match, nation announcements every 0.1 s until the opponent's
+// arrives, the map from the room's first participant, then a cross-data text of the
+// game's real size every 0.25 s and a ping every 5 s. Each cross-data text carries its
+// send time, so the receiving bot measures the relay latency.
+#include <enet/enet.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace dm::matchload {
+
+enum class Phase : int { Ramp, Race, Done };
+
+struct FleetOptions {
+  std::string host = "127.0.0.1";
+  uint16_t port = 0;
+  int bots = 0;
+  int firstBot = 0;         // number of this fleet's first bot, for names
+  int maxPendingConnects = 256;
+};
+
+struct FleetReport {
+  int racing = 0;            // bots in a room with the race started
+  int lost = 0;              // bots whose room or connection ended
+  int refused = 0;           // bots refused or failed to connect
+  uint64_t crossDataSent = 0;     // during the race phase
+  uint64_t messagesReceived = 0;  // every relayed message during the race phase
+  std::vector<uint32_t> latencyUs;  // cross-data, sender to receiver
+  std::map<std::string, int> reasons;  // why bots were lost or refused
+};
+
+class BotFleet {
+ public:
+  explicit BotFleet(FleetOptions options);
+  ~BotFleet();
+  BotFleet(const BotFleet&) = delete;
+  BotFleet& operator=(const BotFleet&) = delete;
+
+  // Runs until `phase` is Done; reports what it saw. `racing` (bots racing now) and `lost`
+  // (bots out for good) are kept up to date for the coordinator.
+  void Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, std::atomic<int>& lost);
+  FleetReport& Report() { return report_; }
+
+ private:
+  enum class State : uint8_t { NotStarted, Connecting, Hello, Lobby, Waiting, Exchange, Racing, Lost };
+  struct Bot {
+    State state = State::NotStarted;
+    ENetPeer* peer = nullptr;
+    std::string selfId;
+    bool first = false;
+    bool gotNation = false;
+    uint64_t nextNationUs = 0;
+    uint64_t nextCrossDataUs = 0;
+    uint64_t nextPingUs = 0;
+    uint64_t startedUs = 0;
+    uint64_t lastSentUs = 0;
+    int attempts = 0;
+  };
+
+  void StartConnect(std::size_t bot, uint16_t port);
+  void HandleReceive(std::size_t bot, const uint8_t* data, std::size_t size, Phase phase, uint64_t now);
+  void Tick(Phase phase, uint64_t now);
+  void SendTo(std::size_t bot, const std::vector<uint8_t>& bytes);
+  void Relay(std::size_t bot, const std::vector<uint8_t>& payload);
+  void SetState(std::size_t bot, State state, std::atomic<int>& racing);
+
+  FleetOptions options_;
+  ENetHost* host_ = nullptr;
+  ENetAddress address_{};
+  std::vector<Bot> bots_;
+  std::vector<State> pendingStates_;
+  FleetReport report_;
+  int pending_ = 0;
+  std::atomic<int>* racing_ = nullptr;
+  std::atomic<int>* lost_ = nullptr;
+};
+
+uint64_t NowUs();
+
+}  // namespace dm::matchload
