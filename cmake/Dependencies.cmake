@@ -6,6 +6,9 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
 find_package(Threads REQUIRED)
+# The desktop window asks the X server for the size a window really got (full screen
+# without a window manager).
+find_package(X11 REQUIRED)
 find_package(Bullet MODULE REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

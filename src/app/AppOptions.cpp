@@ -21,6 +21,7 @@ const std::vector<OptionSpec>& AppOptionTable() {
       {"--set", OptionKind::KeyValue, "key=value", "override one setting (may be given many times)"},
       {"--gles", OptionKind::Flag, "", "ask for a GLES 3.0 context instead of GL 3.3 core"},
       {"--fullscreen", OptionKind::Flag, "", "start in full screen (F11 or Alt+Enter toggles)"},
+      {"--window", OptionKind::Text, "WxH", "open the window at this size (default 1280x720; any shape)"},
       {"--demo", OptionKind::Flag, "", "drive a test vehicle in a scene that shows the runtime's features"},
       {"--script", OptionKind::Text, "FILE",
        "play a QA script (wait, press, key, expect-view ...) and exit 0 when every line held, else 1"},
@@ -39,6 +40,10 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
   options.gles = parsed.Has("--gles");
   options.fullScreen = parsed.Has("--fullscreen");
   options.demo = parsed.Has("--demo");
+  if (parsed.Has("--window") &&
+      !ParseWindowSize(parsed.Text("--window"), options.windowWidth, options.windowHeight, error)) {
+    return false;
+  }
   options.frames = static_cast<int>(parsed.Int("--frames", 0));
   options.dataDir = parsed.Text("--data-dir");
   options.hasSeed = parsed.Has("--seed");
@@ -65,6 +70,28 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
     error = "--screenshot needs a window: nothing is drawn with --headless";
     return false;
   }
+  return true;
+}
+
+bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error) {
+  constexpr int kMin = 160;
+  constexpr int kMax = 7680;
+  const size_t x = text.find_first_of("xX");
+  int w = 0;
+  int h = 0;
+  const auto number = [](const std::string& part, int& value) {
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::stoi(part);
+    return true;
+  };
+  if (x == std::string::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h) || w < kMin ||
+      h < kMin || w > kMax || h > kMax) {
+    error = "--window takes WIDTHxHEIGHT, each from " + std::to_string(kMin) + " to " + std::to_string(kMax) +
+            ", not \"" + text + "\"";
+    return false;
+  }
+  width = w;
+  height = h;
   return true;
 }
 
@@ -102,7 +129,9 @@ bool ParseStartTarget(const std::string& text, int& mode, int& number, std::stri
 
 void DeclareSettings(Settings& settings) {
   const SettingSpec keys[] = {
-      {"language", SettingType::Text, "", "display language code (ko, en, ja, ...); empty: the system's"},
+      {"language", SettingType::Text, "",
+       "display language code (ko, en, ja, zh-hans, zh-hant, de, it, es, fr, id, pt, vi, tr, th, ru, hi); "
+       "empty: the system's"},
       {"nation", SettingType::Text, "", "the player's country code; empty: the system locale's"},
       {"matchServer", SettingType::Text, "", "match server host:port; empty: localhost, else one in this process"},
       {"servicesServer", SettingType::Text, "", "services server URL (reward codes, analytics); empty: none"},
@@ -114,6 +143,9 @@ void DeclareSettings(Settings& settings) {
       {"debugRecord", SettingType::Bool, "false", "record-debug mode (makes the built-in ghost records)"},
       {"debugStageOpen", SettingType::Bool, "false", "every stage can be played"},
       {"debugShowTimer", SettingType::Bool, "false", "show the stage timer"},
+      {"safeAreaInset", SettingType::Float, "0",
+       "how far the edge controls keep from the left and right screen edges (notched phones), in UI units "
+       "of the 1280 x 720 layout"},
   };
   for (const SettingSpec& key : keys) settings.Declare(key);
   game::SupportKit::DeclareSettings(settings);

@@ -14,6 +14,8 @@ struct AppOptions {
   bool headless = false;
   bool gles = false;
   bool fullScreen = false;
+  int windowWidth = 1280;  // --window WxH: the window's size at start
+  int windowHeight = 720;
   bool demo = false;
   // --start: straight into the game scene, skipping intro and lobby.
   bool hasStart = false;
@@ -39,6 +41,8 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
 // "stage:N" (1..400), "challenge" or "multi:N" (1..30) into a game mode and number;
 // false and a message when the text is none of these.
 bool ParseStartTarget(const std::string& text, int& mode, int& number, std::string& error);
+// "WxH" (each 160 to 7680) into a window size; false and a message otherwise.
+bool ParseWindowSize(const std::string& text, int& width, int& height, std::string& error);
 // The keys of settings.json that the game knows.
 void DeclareSettings(Settings& settings);
 

@@ -31,6 +31,7 @@
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
+#include "game/ui/EdgePin.h"
 #include "game/ui/screens/lobby/MainView.h"
 #include "qa/autopilot/AutopilotRun.h"
 
@@ -99,6 +100,7 @@ void PrepareGame() {
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
   game::MainView::raceButtonShown = !settings.GetBool("hideRaceButton");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
+  game::SetSafeAreaInset(settings.GetFloat("safeAreaInset"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   InstallDesktopHost();
   InstallMatchClient(settings.GetString("matchServer"));

@@ -128,6 +128,8 @@ int main(int argc, char** argv) {
     dm::WindowConfig window;
     window.gles = options.gles;
     window.fullScreen = options.fullScreen;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     backend = std::make_unique<dm::SdlWindowBackend>(window);
   }
   dm::AppLoop loop(runtime, std::move(backend));

@@ -117,16 +117,28 @@ std::string ParseLine(const std::string& raw, const std::vector<std::string>& w,
     line.name = w[1];
     if (!ReadFloat(w[2], line.delta.x) || !ReadFloat(w[3], line.delta.y)) return "drag: DX and DY must be numbers";
     if (!ReadSeconds(w[4], line.seconds)) return "drag: \"" + w[4] + "\" is not a number of seconds";
-  } else if (verb == "key" || verb == "hold") {
-    line.verb = verb == "key" ? ScriptVerb::KeyTap : ScriptVerb::Hold;
-    if (line.verb == ScriptVerb::KeyTap && !(e = needs(2, 2, "key NAME")).empty()) return e;
-    if (line.verb == ScriptVerb::Hold && !(e = needs(3, 3, "hold NAME SECONDS")).empty()) return e;
+  } else if (verb == "key") {
+    line.verb = ScriptVerb::KeyTap;
+    if (!(e = needs(2, 2, "key NAME")).empty()) return e;
     line.name = w[1];
     line.key = KeyFromName(w[1]);
-    if (line.key == Key::None) return verb + ": unknown key \"" + w[1] + "\"";
-    if (line.verb == ScriptVerb::Hold && !ReadSeconds(w[2], line.seconds)) {
-      return "hold: \"" + w[2] + "\" is not a number of seconds";
+    if (line.key == Key::None) return "key: unknown key \"" + w[1] + "\"";
+  } else if (verb == "hold" || verb == "release") {
+    const bool hold = verb == "hold";
+    line.verb = hold ? ScriptVerb::Hold : ScriptVerb::Release;
+    if (hold && n < 2) return "usage: hold NAME [NAME ...] [SECONDS]";
+    size_t lastKey = n;
+    line.seconds = -1.0f;
+    // A last word that is a number is the hold's time; every other word is a key.
+    if (hold && n > 2 && ReadSeconds(w[n - 1], line.seconds)) lastKey = n - 1;
+    if (hold && lastKey == n) line.seconds = -1.0f;
+    for (size_t i = 1; i < lastKey; ++i) {
+      const Key key = KeyFromName(w[i]);
+      if (key == Key::None) return verb + ": unknown key \"" + w[i] + "\"";
+      line.keys.push_back(key);
     }
+    if (hold && line.keys.empty()) return "usage: hold NAME [NAME ...] [SECONDS]";
+    line.name = n > 1 ? w[1] : "";
   } else if (verb == "expect-view") {
     line.verb = ScriptVerb::ExpectView;
     if (!(e = needs(2, 2, "expect-view NAME")).empty()) return e;
@@ -291,10 +303,28 @@ bool ScriptRunner::Fail(const ScriptLine& line, const std::string& what) {
 }
 
 void ScriptRunner::Finish(int code) {
+  ReleaseAllKeys();
   finished_ = true;
   exitCode_ = code;
   if (code == 0) Log::Info("script: every line held");
   if (quitWhenDone_ && Runtime::Current() != nullptr) Runtime::Current()->Quit();
+}
+
+void ScriptRunner::PressKey(Key key) {
+  if (std::find(heldKeys_.begin(), heldKeys_.end(), key) == heldKeys_.end()) heldKeys_.push_back(key);
+  Input::InjectKey(key, true);
+}
+
+void ScriptRunner::ReleaseKey(Key key) {
+  const auto held = std::find(heldKeys_.begin(), heldKeys_.end(), key);
+  if (held == heldKeys_.end()) return;
+  heldKeys_.erase(held);
+  Input::InjectKey(key, false);
+}
+
+void ScriptRunner::ReleaseAllKeys() {
+  for (const Key key : heldKeys_) Input::InjectKey(key, false);
+  heldKeys_.clear();
 }
 
 bool ScriptRunner::BeginPress(const ScriptLine& line, GameObject* widget) {
@@ -384,13 +414,21 @@ bool ScriptRunner::Step(const ScriptLine& line, float dt) {
       return true;
     case ScriptVerb::Hold:
       if (phase_ == 0) {
-        Input::InjectKey(line.key, true);
+        for (const Key key : line.keys) PressKey(key);
+        if (line.seconds < 0.0f) return true;  // down until released
         phase_ = 1;
         elapsed_ = 0.0f;
         return false;
       }
       if (elapsed_ + kTimeSlack < line.seconds) return false;
-      Input::InjectKey(line.key, false);
+      for (const Key key : line.keys) ReleaseKey(key);
+      return true;
+    case ScriptVerb::Release:
+      if (line.keys.empty()) {
+        ReleaseAllKeys();
+      } else {
+        for (const Key key : line.keys) ReleaseKey(key);
+      }
       return true;
     case ScriptVerb::ExpectView: {
       if (UIManager::Exists() && UIManager::Instance()->IsTopView(line.name)) return true;

@@ -5,11 +5,14 @@
 // anything runs, so a typo on line 40 fails at once, not after a minute of play.
 //
 // Verbs: wait S, wait-view NAME S, press NAME [INDEX], press-label TEXT, drag NAME DX DY S,
-// key NAME, hold NAME S, expect-view NAME, expect-text NAME TEXT, expect-active NAME
+// key NAME, hold NAME [NAME ...] [S], release [NAME ...], expect-view NAME, expect-text NAME TEXT, expect-active NAME
 // true|false, screenshot FILE, autopilot S (until the game is decided), drive S (the autopilot
 // for S seconds, decided or not), wait-text NAME S TEXT (a label shows TEXT), wait-toast S TEXT
 // (a toast containing TEXT was shown since the last such line), wait-ghost-moves S (the race
 // ghost moves a bus length). Blank lines and lines starting with # are skipped.
+// `hold` with seconds keeps its keys down that long and lets them go; without, they stay down
+// across the next lines (steer while accelerating, as a player does) until `release` names
+// them, or `release` alone lets go of every held key. The script's end releases them too.
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ namespace dm::game {
 
 enum class ScriptVerb {
   Wait, WaitView, Press, PressLabel, Drag, KeyTap, Hold,
-  ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot, Drive, WaitText, WaitToast, WaitGhostMoves
+  Release, ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot, Drive, WaitText, WaitToast, WaitGhostMoves
 };
 
 struct ScriptLine {
@@ -36,11 +39,12 @@ struct ScriptLine {
   ScriptVerb verb = ScriptVerb::Wait;
   std::string name;   // view, widget, key name, label text or file
   std::string text;   // expected text
-  float seconds = 0.0f;
+  float seconds = 0.0f;  // hold: below 0 keeps the keys down after the line
   int index = 0;
   glm::vec2 delta{0.0f};
   bool flag = false;
   Key key = Key::None;
+  std::vector<Key> keys;  // hold and release; release with none lets go of every held key
 };
 
 struct ParsedScript {
@@ -88,8 +92,12 @@ class ScriptRunner : public RuntimeSystem {
   bool BeginPress(const ScriptLine& line, GameObject* widget);
   bool StepAutopilot(const ScriptLine& line, bool untilDecided);
   void NoteToasts();
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
+  void ReleaseAllKeys();
 
   std::vector<ScriptLine> lines_;
+  std::vector<Key> heldKeys_;
   size_t current_ = 0;
   int phase_ = 0;
   bool lineStarted_ = false;

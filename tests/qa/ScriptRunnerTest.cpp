@@ -92,7 +92,9 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"press btn x\n", "line 1: press: \"x\" is not an index"},
       {"expect-active btn maybe\n", "line 1: expect-active: \"maybe\" is neither true nor false"},
       {"drag w 1 2\n", "line 1: usage: drag NAME DX DY SECONDS"},
-      {"hold X\n", "line 1: usage: hold NAME SECONDS"},
+      {"hold\n", "line 1: usage: hold NAME [NAME ...] [SECONDS]"},
+      {"hold X Nope 2\n", "line 1: hold: unknown key \"Nope\""},
+      {"release X Nope\n", "line 1: release: unknown key \"Nope\""},
       {"\n\n\nwait-view Lobby\n", "line 4: usage: wait-view NAME SECONDS"},
   };
   for (const Case& c : cases) {
@@ -113,7 +115,7 @@ TEST(ScriptParse, ReadsEveryVerbAndKeepsLineNumbers) {
   EXPECT_EQ(parsed.lines[2].index, 1);
   EXPECT_EQ(parsed.lines[3].name, "Start the game");
   EXPECT_EQ(parsed.lines[4].delta, glm::vec2(-10.0f, 20.0f));
-  EXPECT_EQ(parsed.lines[6].key, Key::X);
+  EXPECT_EQ(parsed.lines[6].keys, std::vector<Key>{Key::X});
   EXPECT_FLOAT_EQ(parsed.lines[6].seconds, 2.0f);
   EXPECT_EQ(parsed.lines[8].text, "Two  words");
   EXPECT_FALSE(parsed.lines[9].flag);
@@ -185,6 +187,33 @@ TEST_F(ScriptRunnerTest, DragMovesAPointerStraightFromTheWidgetByReferenceUnits)
   EXPECT_NEAR(seen.back().y, start.y + 50.0f, 0.01f);
   const glm::vec2 mid = seen[seen.size() / 2];
   EXPECT_NEAR((mid.x - start.x) * -0.5f, mid.y - start.y, 0.5f);  // on the straight line
+}
+
+TEST_F(ScriptRunnerTest, HoldTakesSeveralKeysAndReleaseLetsGoOfThemByNameOrAll) {
+  // Accelerate and steer right together, then left for a timed half second, let go of the
+  // wheel, and at last of everything; a key still down at the end is let go as well.
+  ParsedScript parsed = ParseScript(
+      "hold X Right\nwait 0.5\nrelease Right\nhold Left 0.5\nwait 0.25\nrelease\nhold Z\n");
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  auto* runner = rt_.AddSystem<ScriptRunner>();
+  runner->Load(parsed.lines);
+  int x = 0, right = 0, left = 0, both = 0, leftWithX = 0;
+  for (int frame = 0; frame < 240 && !runner->finished(); ++frame) {
+    rt_.Tick(1.0f / 60.0f);
+    x += Input::GetKey(Key::X);
+    right += Input::GetKey(Key::RightArrow);
+    left += Input::GetKey(Key::LeftArrow);
+    both += Input::GetKey(Key::X) && Input::GetKey(Key::RightArrow);
+    leftWithX += Input::GetKey(Key::X) && Input::GetKey(Key::LeftArrow);
+  }
+  rt_.RunFrames(2);
+  EXPECT_EQ(runner->exitCode(), 0);
+  EXPECT_NEAR(right, 30, 2);
+  EXPECT_EQ(both, right);
+  EXPECT_NEAR(left, 30, 2);
+  EXPECT_EQ(leftWithX, left);
+  EXPECT_NEAR(x, 30 + 30 + 15, 3);
+  for (const Key key : {Key::X, Key::RightArrow, Key::LeftArrow, Key::Z}) EXPECT_FALSE(Input::GetKey(key));
 }
 
 TEST_F(ScriptRunnerTest, KeyTapsForOneFrameAndHoldKeepsTheKeyDown) {

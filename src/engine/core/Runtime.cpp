@@ -107,7 +107,7 @@ void Runtime::Tick(float unscaledDeltaTime) {
   t.unscaledDeltaTime = dt;
   t.unscaledTime += dt;
   t.realtime += dt;
-  t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+  t.deltaTime = t.gameTimeHeld ? 0.0f : std::min(dt, t.maximumDeltaTime) * t.timeScale;
   t.time += t.deltaTime;
 
   UpdateSceneLoads();

@@ -23,5 +23,7 @@ float Time::fixedTime() { return static_cast<float>(State().fixedTime); }
 float Time::timeScale() { return State().timeScale; }
 void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
 int Time::frameCount() { return State().frameCount; }
+void Time::SetGameTimeHeld(bool held) { State().gameTimeHeld = held; }
+bool Time::gameTimeHeld() { return State().gameTimeHeld; }
 
 }  // namespace dm

@@ -16,6 +16,8 @@ struct TimeState {
   float maximumDeltaTime = 0.3333f;
   int frameCount = 0;
   bool inFixedStep = false;
+  // Game time stands still while held, whatever timeScale says (a full-screen ad is up).
+  bool gameTimeHeld = false;
 };
 
 class Time {
@@ -31,6 +33,10 @@ class Time {
   static float timeScale();
   static void SetTimeScale(float scale);
   static int frameCount();
+  // Stops game time (deltaTime 0, no physics steps) until released; timeScale keeps the value
+  // the game sets meanwhile and applies again on release.
+  static void SetGameTimeHeld(bool held);
+  static bool gameTimeHeld();
 
   // The runtime's clock state; the runtime owns and advances it.
   static TimeState& State();

@@ -47,6 +47,7 @@ struct InputState {
   std::vector<Event> queue;
   bool warnedBadPointer = false;
   bool warnedFullQueue = false;
+  bool gameInputHeld = false;
 };
 
 InputState& State() {
@@ -231,18 +232,18 @@ void ClearTransitions(ButtonState& b) {
 
 const ButtonState* PadButton(int pad, GamepadButton button) {
   const int b = static_cast<int>(button);
-  if (!ValidPad(pad) || b < 0 || b >= kGamepadButtonCount) return nullptr;
+  if (!ValidPad(pad) || b < 0 || b >= kGamepadButtonCount || State().gameInputHeld) return nullptr;
   return &State().pads[static_cast<size_t>(pad)].buttons[static_cast<size_t>(b)];
 }
 
 const ButtonState* KeyState(Key key) {
   const int k = static_cast<int>(key);
-  if (k <= 0 || k >= kKeyCount) return nullptr;
+  if (k <= 0 || k >= kKeyCount || State().gameInputHeld) return nullptr;
   return &State().keys[static_cast<size_t>(k)];
 }
 
 const ButtonState* MouseState(int button) {
-  if (button < 0 || button >= kMouseButtonCount) return nullptr;
+  if (button < 0 || button >= kMouseButtonCount || State().gameInputHeld) return nullptr;
   return &State().mouseButtons[static_cast<size_t>(button)];
 }
 
@@ -265,6 +266,7 @@ bool Input::GetKeyUp(Key key) {
 
 bool Input::anyKeyDown() {
   const InputState& s = State();
+  if (s.gameInputHeld) return false;
   auto pressed = [](const ButtonState& b) { return b.down; };
   if (std::any_of(s.keys.begin(), s.keys.end(), pressed)) return true;
   if (std::any_of(s.mouseButtons.begin(), s.mouseButtons.end(), pressed)) return true;
@@ -309,7 +311,7 @@ bool Input::IsGamepadConnected(int pad) { return ValidPad(pad) && State().pads[s
 
 float Input::GetGamepadAxis(int pad, GamepadAxis axis) {
   const int a = static_cast<int>(axis);
-  if (!ValidPad(pad) || a < 0 || a >= kGamepadAxisCount) return 0.0f;
+  if (!ValidPad(pad) || a < 0 || a >= kGamepadAxisCount || State().gameInputHeld) return 0.0f;
   return State().pads[static_cast<size_t>(pad)].axes[static_cast<size_t>(a)];
 }
 
@@ -421,5 +423,13 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { State() = InputState{}; }
+
+void Input::SetGameInputHeld(bool held) {
+  InputState& s = State();
+  if (held && !s.gameInputHeld) InjectReleaseAll();  // a pedal held under the overlay lets go
+  s.gameInputHeld = held;
+}
+
+bool Input::gameInputHeld() { return State().gameInputHeld; }
 
 }  // namespace dm

@@ -67,6 +67,12 @@ class Input {
   static void BeginFrame();
   // Back to nothing pressed and nothing queued (a new runtime starts clean).
   static void Reset();
+
+  // While a full-screen overlay (a house ad) owns the screen, keys, mouse buttons and
+  // controllers read as untouched for everyone, and everything held is let go when the hold
+  // begins. Pointers still reach the UI, where the overlay's own canvas is on top of all.
+  static void SetGameInputHeld(bool held);
+  static bool gameInputHeld();
 };
 
 }  // namespace dm

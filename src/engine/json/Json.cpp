@@ -168,6 +168,26 @@ bool ParseJson(std::string_view text, Json& out, std::string* error, std::size_t
   }
 }
 
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string* error, std::size_t maxBytes) {
+  if (text.size() > maxBytes) {
+    SetError(error, "JSON text of " + std::to_string(text.size()) + " bytes is over the limit of " +
+                        std::to_string(maxBytes) + " bytes");
+    return false;
+  }
+  if (!CheckStructure(text, error)) return false;
+  nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    SetError(error, "not valid JSON");
+    return false;
+  }
+  out = std::move(parsed);
+  return true;
+}
+
+std::string DumpJson(const nlohmann::json& value, int indent) {
+  return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string DumpJson(const Json& value) {
   std::string text;
   AppendJson(value, text);

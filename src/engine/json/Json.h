@@ -37,6 +37,13 @@ bool ParseJson(std::string_view text, Json& out, std::string* error = nullptr,
 // invalid UTF-8 in strings is written as U+FFFD instead of throwing.
 std::string DumpJson(const Json& value);
 
+// The same two for the plain documents of the platform layer (settings, preferences, the local
+// play-services store): the same size, depth and NUL checks before nlohmann's own parse, and
+// a dump that writes invalid UTF-8 as U+FFFD instead of throwing. An indent of -1 is compact.
+bool ParseJson(std::string_view text, nlohmann::json& out, std::string* error = nullptr,
+               std::size_t maxBytes = kJsonDefaultMaxBytes);
+std::string DumpJson(const nlohmann::json& value, int indent = -1);
+
 // Where the serializer reports values it had to change while writing (a NaN or infinite
 // float written as 0). The runtime cannot depend on the game log from here, so the default
 // prints to stderr; start-up points it at the log. nullptr restores the default.

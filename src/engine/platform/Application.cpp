@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TextCut.h"
 
 extern char** environ;
 
@@ -82,7 +83,7 @@ bool Application::IsOpenableUrl(std::string_view url) {
 
 bool Application::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Warning("OpenURL: refusing \"" + url.substr(0, 200) + "\" (only http, https and mailto addresses open)");
+    Log::Warning("OpenURL: refusing \"" + CutUtf8(url, 200) + "\" (only http, https and mailto addresses open)");
     return false;
   }
   Log::Info("OpenURL: " + url);

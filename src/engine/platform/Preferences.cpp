@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 
@@ -32,9 +33,10 @@ PrefsState& State() {
 
 // Fills `values` from the text of a preferences file; false when it is not one.
 bool Parse(const std::string& text, const std::string& file, std::map<std::string, Value>& values, std::string& why) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    why = doc.is_discarded() ? "not JSON" : "not a JSON object";
+  nlohmann::json doc;
+  std::string problem;
+  if (!ParseJson(text, doc, &problem, kMaxFileBytes) || !doc.is_object()) {
+    why = problem.empty() ? "not a JSON object" : problem;
     return false;
   }
   values.clear();
@@ -80,7 +82,7 @@ bool Write(const PrefsState& s) {
   for (const auto& [key, value] : s.values) {
     std::visit([&, &k = key](const auto& v) { doc[k] = v; }, value);
   }
-  return WriteFileAtomically(s.file, doc.dump(), FileBackup::Keep);
+  return WriteFileAtomically(s.file, DumpJson(doc), FileBackup::Keep);
 }
 
 void Store(const std::string& key, Value value) {

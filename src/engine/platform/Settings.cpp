@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextCut.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AtomicFile.h"
 
 namespace dm {
@@ -123,9 +125,10 @@ bool Settings::LoadFile(const std::string& path) {
     Log::Error("Settings: " + path + " is not read (" + read.error + "); ignored");
     return false;
   }
-  const nlohmann::json doc = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error("Settings: " + path + " is not a JSON object; ignored");
+  nlohmann::json doc;
+  std::string problem;
+  if (!ParseJson(read.text, doc, &problem, kMaxFileBytes) || !doc.is_object()) {
+    Log::Error("Settings: " + path + " is not a JSON object; ignored" + (problem.empty() ? "" : " (" + problem + ")"));
     return false;
   }
   for (const auto& [key, value] : doc.items()) {
@@ -137,7 +140,7 @@ bool Settings::LoadFile(const std::string& path) {
     }
     if (!Fits(spec->type, value)) {
       Log::Warning("Settings: " + key + " in " + path + " should be a " + TypeName(spec->type) + ", not " +
-                   value.dump() + "; keeping " + Lookup(key).dump());
+                   CutUtf8(DumpJson(value), 80) + "; keeping " + DumpJson(Lookup(key)));
       continue;
     }
     values_[key] = spec->type == SettingType::Float ? nlohmann::json(value.get<float>()) : value;
@@ -207,7 +210,7 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
   const nlohmann::json v = Lookup(key);
   if (v.is_string()) return v.get<std::string>();
   if (v.is_null() || v.is_discarded()) return fallback;
-  return v.dump();  // a number or a switch, read as text
+  return DumpJson(v);  // a number or a switch, read as text
 }
 
 bool Settings::IsSet(const std::string& key) const { return values_.count(key) > 0; }

@@ -246,6 +246,13 @@ void ForwardRenderer::RenderFrame() {
   if (!GraphicsDevice::IsAvailable() || !EnsureResources()) return;
   for (auto* p : {lit_.get(), unlit_.get(), transparent_.get()}) p->appliedForCamera = -1;
 
+  if (GraphicsDevice::drawableX() != 0 || GraphicsDevice::drawableY() != 0) {
+    // The bars around a letterboxed game.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   CollectRenderers();
   RenderShadows();
   stats_.particles = particles_.Build();
@@ -267,7 +274,8 @@ void ForwardRenderer::RenderFrame() {
 
 void ForwardRenderer::RestoreState() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, GraphicsDevice::drawableWidth(), GraphicsDevice::drawableHeight());
+  glViewport(GraphicsDevice::drawableX(), GraphicsDevice::drawableY(), GraphicsDevice::drawableWidth(),
+             GraphicsDevice::drawableHeight());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -295,11 +303,14 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
   const GLsizei h = static_cast<GLsizei>(std::lround(r.y + r.height)) - y;
   if (w <= 0 || h <= 0) return;
   ++stats_.cameras;
+  // On the window, the camera draws inside the game's area (a letterboxed window has bars).
+  const GLint left = framebuffer == 0 ? x + GraphicsDevice::drawableX() : x;
+  const GLint bottom = framebuffer == 0 ? y + GraphicsDevice::drawableY() : y;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glViewport(x, y, w, h);
+  glViewport(left, bottom, w, h);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(x, y, w, h);
+  glScissor(left, bottom, w, h);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   switch (camera.clearFlags) {

@@ -17,6 +17,8 @@ struct DeviceState {
   bool gles = false;
   int width = kHeadlessWidth;
   int height = kHeadlessHeight;
+  int originX = 0;
+  int originY = 0;
   std::uint64_t generation = 0;
   std::set<std::string> reportedErrors;
 };
@@ -43,6 +45,14 @@ bool GraphicsDevice::IsAvailable() { return State().available; }
 bool GraphicsDevice::IsGles() { return State().gles; }
 int GraphicsDevice::drawableWidth() { return State().width; }
 int GraphicsDevice::drawableHeight() { return State().height; }
+int GraphicsDevice::drawableX() { return State().originX; }
+int GraphicsDevice::drawableY() { return State().originY; }
+
+void GraphicsDevice::SetDrawableOrigin(int x, int y) {
+  DeviceState& s = State();
+  s.originX = x > 0 ? x : 0;
+  s.originY = y > 0 ? y : 0;
+}
 std::uint64_t GraphicsDevice::generation() { return State().generation; }
 
 void GraphicsDevice::OnContextCreated(int drawableWidth, int drawableHeight, bool isGles) {
@@ -74,6 +84,8 @@ void GraphicsDevice::OnContextLost() {
   s.available = false;
   s.width = kHeadlessWidth;
   s.height = kHeadlessHeight;
+  s.originX = 0;
+  s.originY = 0;
 }
 
 std::string GraphicsDevice::ShaderHeader() {

@@ -19,12 +19,17 @@ class GraphicsDevice {
   // Size of the default framebuffer in pixels; 1280 x 720 while no context is current.
   static int drawableWidth();
   static int drawableHeight();
+  // Where that area starts in the window's default framebuffer (pixels from the bottom-left):
+  // 0, 0 unless the window letterboxes the game (a portrait window).
+  static int drawableX();
+  static int drawableY();
   // Changes with every new context; 0 while none was ever made.
   static std::uint64_t generation();
 
   // Called by the platform back end (and by test helpers).
   static void OnContextCreated(int drawableWidth, int drawableHeight, bool isGles = false);
   static void SetDrawableSize(int width, int height);
+  static void SetDrawableOrigin(int x, int y);
   static void OnContextLost();
 
   // The first line(s) of every shader: "#version 330 core" or "#version 300 es" with

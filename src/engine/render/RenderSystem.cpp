@@ -32,7 +32,8 @@ ImageData RenderSystem::ReadScreenPixels() const {
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  glReadPixels(GraphicsDevice::drawableX(), GraphicsDevice::drawableY(), image.width, image.height, GL_RGBA,
+               GL_UNSIGNED_BYTE, image.rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
   GraphicsDevice::CheckErrors("reading the screen");
   FlipRows(image.rgba, image.width, image.height);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/core/TextCut.h"
 
 namespace dm {
 namespace {
@@ -28,7 +29,7 @@ std::string NowIsoUtc() {
 
 std::string Cut(const std::string& text) {
   if (text.size() <= JsonLinesAnalyticsSink::kMaxTextBytes) return text;
-  return text.substr(0, JsonLinesAnalyticsSink::kMaxTextBytes);
+  return CutUtf8(text, JsonLinesAnalyticsSink::kMaxTextBytes);
 }
 
 }  // namespace

@@ -57,6 +57,11 @@ float Canvas::ScaleFor(const glm::vec2& screen, const glm::vec2& reference, floa
   return std::exp2(logWidth + (logHeight - logWidth) * t);
 }
 
+float Canvas::ExpandScaleFor(const glm::vec2& screen, const glm::vec2& reference) {
+  if (screen.x <= 0.0f || screen.y <= 0.0f || reference.x <= 0.0f || reference.y <= 0.0f) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 RectTransform* Canvas::rectTransform() {
   if (rect_ == nullptr) rect_ = RectTransform::Require(gameObject());
   return rect_;
@@ -66,18 +71,20 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
   rectTransform();
   const bool root = isRootCanvas();
   if (!root || renderMode == RenderMode::WorldSpace) {
-    rect_->SetDrivenByCanvas(false);
+    ReleaseRect();
     scaleFactor_ = root ? 1.0f : rootCanvas()->scaleFactor();
     return;
   }
   const glm::vec2 screen(static_cast<float>(std::max(screenWidth, 1)), static_cast<float>(std::max(screenHeight, 1)));
-  float scale = uiScaleMode == ScaleMode::ScaleWithScreenSize
-                    ? ScaleFor(screen, referenceResolution, matchWidthOrHeight)
-                    : constantScaleFactor;
+  float scale = constantScaleFactor;
+  if (uiScaleMode == ScaleMode::ScaleWithScreenSize) {
+    scale = screenMatchMode == ScreenMatchMode::Expand ? ExpandScaleFor(screen, referenceResolution)
+                                                       : ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+  }
   if (!(scale > 1e-4f)) scale = 1.0f;
   scaleFactor_ = scale;
 
-  rect_->SetDrivenByCanvas(true);
+  DriveRect();
   rect_->SetAnchorMin(glm::vec2(0.0f));
   rect_->SetAnchorMax(glm::vec2(0.0f));
   rect_->SetPivot(glm::vec2(0.5f));
@@ -95,6 +102,29 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
                         scale / (parentScale.y != 0.0f ? parentScale.y : 1.0f),
                         scale / (parentScale.z != 0.0f ? parentScale.z : 1.0f));
   if (t->localScale() != local) t->SetLocalScale(local);
+}
+
+void Canvas::DriveRect() {
+  if (driving_) return;
+  const Transform* t = gameObject()->transform();
+  undriven_ = UndrivenRect{rect_->anchorMin(), rect_->anchorMax(), rect_->pivot(), rect_->sizeDelta(),
+                           t->localPosition(), t->localScale()};
+  driving_ = true;
+  rect_->SetDrivenByCanvas(true);
+}
+
+void Canvas::ReleaseRect() {
+  rect_->SetDrivenByCanvas(false);
+  if (!driving_) return;
+  driving_ = false;
+  rect_->SetAnchorMin(undriven_.anchorMin);
+  rect_->SetAnchorMax(undriven_.anchorMax);
+  rect_->SetPivot(undriven_.pivot);
+  rect_->SetSizeDelta(undriven_.sizeDelta);
+  Transform* t = gameObject()->transform();
+  t->SetLocalPosition(undriven_.localPosition);
+  t->SetLocalScale(undriven_.localScale);
+  rect_->Sync();
 }
 
 void Canvas::Awake() {
@@ -132,6 +162,7 @@ void Canvas::Fields(FieldVisitor& visitor) {
   visitor.Field("sortingOrder", sortingOrder);
   visitor.Field("overrideSorting", overrideSorting);
   EnumField(visitor, "uiScaleMode", uiScaleMode, {"ConstantPixelSize", "ScaleWithScreenSize"});
+  EnumField(visitor, "screenMatchMode", screenMatchMode, {"MatchWidthOrHeight", "Expand"});
   visitor.Field("referenceResolution", referenceResolution);
   visitor.Field("matchWidthOrHeight", matchWidthOrHeight);
   visitor.Field("scaleFactor", constantScaleFactor);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -23,6 +24,11 @@ class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How scale-with-screen-size fits the reference rectangle: blend width and height by
+// matchWidthOrHeight, or expand the canvas so the whole reference rectangle stays on screen
+// (the scale follows whichever side is shorter relative to the reference; the canvas grows
+// along the other).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
 class Canvas : public Component {
   DM_COMPONENT(Canvas)
@@ -35,6 +41,7 @@ class Canvas : public Component {
 
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   glm::vec2 referenceResolution{1280.0f, 720.0f};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 1.0f;  // 0 matches the width, 1 the height
   float constantScaleFactor = 1.0f;  // for ConstantPixelSize
 
@@ -60,6 +67,7 @@ class Canvas : public Component {
   void FitToScreen(int screenWidth, int screenHeight);
   // The scale the scale-with-screen-size rule gives for a window size.
   static float ScaleFor(const glm::vec2& screen, const glm::vec2& reference, float matchWidthOrHeight);
+  static float ExpandScaleFor(const glm::vec2& screen, const glm::vec2& reference);
 
   void Awake() override;
   void OnEnable() override;
@@ -70,6 +78,20 @@ class Canvas : public Component {
 
  private:
   void Unregister();
+  // A canvas enabled before it has a parent (while a template is being built) takes itself
+  // for a root and drives its rectangle; once nested it gives the rectangle back as it was.
+  struct UndrivenRect {
+    glm::vec2 anchorMin{0.5f};
+    glm::vec2 anchorMax{0.5f};
+    glm::vec2 pivot{0.5f};
+    glm::vec2 sizeDelta{0.0f};
+    glm::vec3 localPosition{0.0f};
+    glm::vec3 localScale{1.0f};
+  };
+  void DriveRect();
+  void ReleaseRect();
+  UndrivenRect undriven_;
+  bool driving_ = false;
   RectTransform* rect_ = nullptr;
   Ref<RectTransform> registeredIn_;
   float scaleFactor_ = 1.0f;

@@ -140,7 +140,8 @@ void UIRenderSystem::DrawAll() {
   if (layers.empty() || !EnsureGl()) return;
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, GraphicsDevice::drawableWidth(), GraphicsDevice::drawableHeight());
+  glViewport(GraphicsDevice::drawableX(), GraphicsDevice::drawableY(), GraphicsDevice::drawableWidth(),
+             GraphicsDevice::drawableHeight());
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);

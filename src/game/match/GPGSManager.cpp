@@ -22,6 +22,15 @@ std::string IdFromSetting(const GPGSIdSetting& id) {
 }
 }  // namespace
 
+std::string GPGSManager::LocalPlayerName() {
+  const PlayServicesClient& client = PlayServicesClient::Current();
+  if (client.IsAuthenticated()) {
+    std::string name = client.LocalPlayer().displayName;
+    if (!name.empty()) return name;
+  }
+  return GameApplication::DefaultPlayerName();
+}
+
 void GPGSManager::LoadIds() {
   for (int i = 0; i < kAchievementCount; ++i) achieveList[i] = IdFromSetting(kAchievementIdSettings[i]);
   for (int i = 0; i < kLeaderboardCount; ++i) leaderList[i] = IdFromSetting(kLeaderboardIdSettings[i]);

@@ -36,6 +36,8 @@ class GPGSManager : public MonoSingleton<GPGSManager> {
   static void DeclareSettings(Settings& settings);
   // Steps of the three incremental achievements (0 for the others).
   static int TotalStepsOf(int achievementIndex);
+  // The local player's name: the signed-in profile's, else the one a new profile would get.
+  static std::string LocalPlayerName();
 
   // What was asked of the client, in order (for the screens' tests and the economy's).
   struct Request {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/math/Euler.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -31,6 +32,14 @@ bool IsPlayer(const Collision& collision) {
 void MakeTraffic(GameObject& model) {
   const int traffic = Layers::NameToLayer("Traffic");
   if (traffic >= 0) model.SetLayerRecursively(traffic);
+  GiveBusABody(model);
+}
+
+void GiveBusABody(GameObject& bus) {
+  if (bus.GetComponent<Collider>() != nullptr) return;
+  auto* body = bus.AddComponent<BoxCollider>();
+  body->SetCenter({0.0f, 1.8f, 0.0f});
+  body->SetSize({2.5f, 2.8f, 10.4f});
 }
 
 GameView* FindGameView() {

@@ -27,7 +27,13 @@ bool IsPlayer(const Collision& collision);
 
 // Puts a spawned car or bus model on "Traffic": bus models share the player's bus templates,
 // and only the player's own bus may count as the bus for pickups, gates and patrol cars.
+// A model without a body of its own (the bus models are pictures only) gets one, so that
+// every vehicle in the stage is solid, counts as a crash and is seen by traffic sensors.
 void MakeTraffic(GameObject& model);
+
+// The body box of a bus model standing or driving in the stage; it matches the player's own
+// bus body. Does nothing when the model already has a collider.
+void GiveBusABody(GameObject& bus);
 
 // The GameView component of the scene object "GameView"; null when there is none.
 GameView* FindGameView();

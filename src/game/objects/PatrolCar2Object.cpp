@@ -70,8 +70,10 @@ void PatrolCar2Object::Update() { Step(Time::deltaTime()); }
 void PatrolCar2Object::Step(float dt) {
   const float v0 = _veloCity;
   // A zero ramp time means full speed at once.
-  const float ramp = _maxVeloDelay > 0.0f ? dt * _moveVelo * _direction / _maxVeloDelay : _moveVelo * _direction;
-  const float v = std::clamp(v0 + ramp, -_moveVelo, _moveVelo);
+  // A negative speed (from a template; maps refuse one) would turn the clamp's bounds round.
+  const float top = std::max(_moveVelo, 0.0f);
+  const float ramp = _maxVeloDelay > 0.0f ? dt * top * _direction / _maxVeloDelay : top * _direction;
+  const float v = std::clamp(v0 + ramp, -top, top);
   _veloCity = v;
   // At rest, or passing through zero, while a wait is owed: stand still and serve it.
   if ((v0 == 0.0f || v0 * v < 0.0f) && _delayTime > 0.0f) {

@@ -14,6 +14,7 @@
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
 #include "game/ui/SceneLoader.h"
+#include "engine/core/TextCut.h"
 
 namespace dm::game {
 
@@ -104,7 +105,7 @@ void AdaptManager::OnRewardReply(const std::optional<std::string>& reply) {
     Receive(RECVTYPE::REWARD, 0);
     return;
   }
-  Log::Info("Reward code reply: " + reply->substr(0, 64));
+  Log::Info("Reward code reply: " + CutUtf8(*reply, 64));
   const std::optional<int> gold = BridgeText::ToInt(*reply);
   if (!gold) {
     Log::Warning("Reward code: the reply is not a decimal integer; dropped");

@@ -7,6 +7,7 @@
 #include "game/platform/AdaptManager.h"
 #include "game/platform/BridgeText.h"
 #include "game/platform/BridgeViews.h"
+#include "game/progress/EconomyLimits.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
@@ -15,6 +16,7 @@
 #include "game/ui/TextManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/MessagePopupType.h"
+#include "engine/core/TextCut.h"
 
 namespace dm::game {
 namespace {
@@ -27,12 +29,7 @@ constexpr const char* kLobby = "MainView";
 constexpr std::size_t kMaxNameBytes = 128;
 
 // At most kMaxNameBytes, never splitting a UTF-8 character.
-std::string CutName(const std::string& text) {
-  if (text.size() <= kMaxNameBytes) return text;
-  std::size_t end = kMaxNameBytes;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
+std::string CutName(const std::string& text) { return CutUtf8(text, kMaxNameBytes); }
 
 // Field `index` of the event, or nothing (logged: the event stops there).
 const std::string* Field(const std::vector<std::string>* strData, std::size_t index, int type) {
@@ -45,7 +42,7 @@ const std::string* Field(const std::vector<std::string>* strData, std::size_t in
 // A nation from a match message on its way to a flag picture: "none" when it is not a code.
 std::string CheckedNation(const std::string& code) {
   if (AdaptManager::IsNationCode(code)) return code;
-  Log::Warning("Receive: nation \"" + code.substr(0, 16) + "\" is not a two-letter code; shown as none");
+  Log::Warning("Receive: nation \"" + CutUtf8(code, 16) + "\" is not a two-letter code; shown as none");
   return "none";
 }
 
@@ -82,7 +79,7 @@ void AdaptManager::Receive(int type, int intData, const std::vector<std::string>
       const std::string* nation = Field(strData, 0, type);
       if (nation == nullptr) return;
       if (!IsNationCode(*nation)) {
-        Log::Warning("Receive(NATION): \"" + nation->substr(0, 16) + "\" is not a two-letter code; kept \"" +
+        Log::Warning("Receive(NATION): \"" + CutUtf8(*nation, 16) + "\" is not a two-letter code; kept \"" +
                      main->nation + "\"");
         return;
       }
@@ -163,7 +160,7 @@ void AdaptManager::ReceiveSavedGame(const std::vector<std::string>* strData) {
   std::string error;
   if (!JsonUtility::FromJson(*text, received, &error)) {
     // Never let a broken copy replace the player's progress.
-    Log::Warning("Receive(SAVEDGAME_LOAD): the saved game is not a progress record (" + error.substr(0, 200) +
+    Log::Warning("Receive(SAVEDGAME_LOAD): the saved game is not a progress record (" + CutUtf8(error, 200) +
                  "); dropped, the local record is kept");
     return;
   }
@@ -183,6 +180,13 @@ void AdaptManager::ReceiveReward(int gold) {
     if (AdaptManager::Exists()) AdaptManager::Instance()->RefreshLobby();
   };
   TextManager* texts = TextManager::Instance();
+  // No reward code pays more than a sane amount: a larger answer is a broken or forged
+  // server, and it gets the same failure message as a refused code.
+  if (gold > economy::kMaxRewardGold) {
+    Log::Warning("Reward: an answer of " + std::to_string(gold) + " gold is more than any reward pays (" +
+                 std::to_string(economy::kMaxRewardGold) + "); refused");
+    gold = 0;
+  }
   if (gold < 1) {
     UIManager::Instance()->Show("MessagePopup", Options{}
                                                     .Set("type", MessagePopupType::MP_TYPE_OK)
@@ -218,7 +222,7 @@ void AdaptManager::ReceiveMatchStart(const std::vector<std::string>* strData) {
   if (mapField == nullptr) return;
   const std::optional<int> mapIndex = BridgeText::ToInt(*mapField);
   if (!mapIndex || *mapIndex < -1 || *mapIndex > MetaInfo::multiStageCount || *mapIndex == 0) {
-    Log::Warning("Receive(GAME_MATCHSTART): map \"" + mapField->substr(0, 16) + "\" is not -1 or 1 to " +
+    Log::Warning("Receive(GAME_MATCHSTART): map \"" + CutUtf8(*mapField, 16) + "\" is not -1 or 1 to " +
                  std::to_string(MetaInfo::multiStageCount) + "; dropped");
     return;
   }

@@ -1,4 +1,5 @@
 #include "game/platform/BridgeText.h"
+#include "engine/core/TextCut.h"
 
 #include <charconv>
 
@@ -7,7 +8,7 @@ namespace {
 
 std::string Quote(std::string_view text) {
   constexpr std::size_t kShown = 40;
-  std::string shown(text.substr(0, kShown));
+  std::string shown = CutUtf8(text, kShown);
   if (text.size() > kShown) shown += "...";
   return "\"" + shown + "\"";
 }

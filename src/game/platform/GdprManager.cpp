@@ -8,6 +8,7 @@
 #include "engine/platform/Http.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/core/TextCut.h"
 
 namespace dm::game {
 namespace {
@@ -38,7 +39,7 @@ std::string GdprManager::gdpr_getDeviceCountry() {
   // A desktop has no network operator: the "nation" setting stands in, else the locale's region.
   std::string code = Settings::Get().GetString("nation");
   if (code.empty()) code = Application::systemCountry();
-  if (code.size() > kMaxCountryBytes) code.resize(kMaxCountryBytes);
+  code = CutUtf8(code, kMaxCountryBytes);
   return code;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/TextCut.h"
 
 namespace dm::game {
 namespace {
@@ -99,7 +100,7 @@ void HostOverlayView::ShowToast(const std::string& text, float seconds) {
     return;
   }
   if (queue_.size() >= kMaxQueued) {
-    Log::Info("HostOverlay: too many toasts waiting; \"" + text.substr(0, 40) + "\" dropped");
+    Log::Info("HostOverlay: too many toasts waiting; \"" + CutUtf8(text, 40) + "\" dropped");
     return;
   }
   queue_.push_back(toast);

@@ -1,5 +1,8 @@
 #include "game/platform/SupportKit.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <random>
@@ -96,7 +99,58 @@ void SupportKit::DeclareSettings(Settings& settings) {
   for (const SettingSpec& key : keys) settings.Declare(key);
 }
 
-void SupportKit::SetLanguageOverride(std::string tag) { override_ = std::move(tag); }
+namespace {
+
+// The language part of a code ("pt-BR" -> "pt", "zh_TW" -> "zh"), lower case.
+std::string PrimaryLanguage(const std::string& tag) {
+  std::string primary = tag.substr(0, tag.find_first_of("-_"));
+  for (char& c : primary) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return primary;
+}
+
+// The tag the game reads for a code it knows; empty for any other.
+std::string KnownLanguageTag(const std::string& code) {
+  static constexpr std::array<const char*, 15> kPrimaries = {"ko", "en", "ja", "de", "it", "es", "fr", "in",
+                                                             "pt", "vi", "tr", "th", "ru", "hi", "zh"};
+  const std::string primary = PrimaryLanguage(code);
+  if (primary == "id") return "in" + code.substr(2);  // phones still report Indonesian by its old code
+  if (std::find(kPrimaries.begin(), kPrimaries.end(), primary) == kPrimaries.end()) return {};
+  if (primary != "zh") return code;
+  // The text file's own names for the two Chinese scripts are accepted too.
+  std::string lower = code;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("hans") != std::string::npos || lower == "zh" || lower == "zh_cn" || lower == "zh-cn" ||
+      lower == "zh_sg" || lower == "zh-sg") {
+    return "zh-hans";
+  }
+  if (lower.find("hant") != std::string::npos || lower == "zh_tw" || lower == "zh-tw" || lower == "zh_hk" ||
+      lower == "zh-hk") {
+    return "zh-hant";
+  }
+  return {};
+}
+
+}  // namespace
+
+const char* SupportKit::AcceptedLanguageCodes() {
+  return "ko, en, ja, zh-hans (zh_CN), zh-hant (zh_TW), de, it, es, fr, id, pt, vi, tr, th, ru, hi";
+}
+
+bool SupportKit::SetLanguageOverride(std::string tag) {
+  if (tag.empty()) {
+    override_.clear();
+    return true;
+  }
+  std::string known = KnownLanguageTag(tag);
+  if (known.empty()) {
+    Log::Warning("Setting language: unknown code \"" + tag + "\"; the system's language is used. Accepted codes: " +
+                 AcceptedLanguageCodes());
+    override_.clear();
+    return false;
+  }
+  override_ = std::move(known);
+  return true;
+}
 
 std::string SupportKit::TagFromLocale(const std::string& locale) {
   std::string base = locale.substr(0, locale.find_first_of(".@"));

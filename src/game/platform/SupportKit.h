@@ -22,7 +22,12 @@ class SupportKit {
   // The device's language tag ("ko-KR", "zh-hans-CN", "en-US"). On desktop it comes from
   // the "language" setting when set, else from the locale (LC_ALL, LC_MESSAGES, LANG).
   static std::string GetLanguageTag();
-  static void SetLanguageOverride(std::string tag);
+  // The "language" setting: a code the game knows ("de", "pt-BR", "zh-hant", "zh_TW" ...) is
+  // used; an unknown one is logged with the accepted codes and the locale's language is used.
+  // Returns false for an unknown code.
+  static bool SetLanguageOverride(std::string tag);
+  // The codes the "language" setting accepts, as the warning lists them.
+  static const char* AcceptedLanguageCodes();
   // Turns a POSIX locale ("zh_CN.UTF-8", "pt_BR", "C") into such a tag.
   static std::string TagFromLocale(const std::string& locale);
 

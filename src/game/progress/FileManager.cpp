@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/json/JsonUtility.h"
 #include "engine/resources/Resources.h"
+#include "game/progress/EconomyLimits.h"
 #include "game/stage/MetaInfo.h"
 #include "game/ui/TextData.h"
 
@@ -74,7 +75,7 @@ UserInfo FileManager::ReadUserInfo(bool& isFirst) {
 }
 
 bool FileManager::WriteUserInfo(UserInfo& userInfo) {
-  userInfo.saveCount += 1;
+  userInfo.saveCount = economy::AddClamped(userInfo.saveCount, 1, economy::kMaxSaveCount);
   return WriteFile(JsonUtility::ToJson(userInfo), kUserInfoPath);
 }
 
@@ -128,6 +129,23 @@ void SanitizeUserInfo(UserInfo& info) {
     info.carIndex = 0;
   }
   for (std::int32_t& stars : info.starList) stars = std::max<std::int32_t>(0, std::min<std::int32_t>(stars, 3));
+  // Counters beyond what play can reach are cut to the economy's maxima, so no later sum
+  // overflows.
+  const auto clampCounter = [](std::int32_t& value, std::int32_t max, const char* name) {
+    const std::int32_t kept = std::clamp(value, 0, max);
+    if (kept != value) Log::Warning(std::string("Saved ") + name + " " + std::to_string(value) + " is out of range; kept " + std::to_string(kept));
+    value = kept;
+  };
+  clampCounter(info.saveCount, economy::kMaxSaveCount, "save count");
+  clampCounter(info.gold, economy::kMaxGold, "gold");
+  for (std::int32_t& count : info.itemList) clampCounter(count, economy::kMaxItems, "item count");
+  for (std::int32_t& total : info.score) clampCounter(total, economy::kMaxScore, "score");
+  clampCounter(info.rewardScore, economy::kMaxRewardScore, "reward score");
+  clampCounter(info.reviewCount, economy::kMaxReviewCount, "review count");
+  if (info.lastAccessTimeReward < 0 || info.lastAccessTimeReward > economy::kMaxTicks) {
+    Log::Warning("Saved time-reward time " + std::to_string(info.lastAccessTimeReward) + " is out of range; reset");
+    info.lastAccessTimeReward = 0;
+  }
 }
 
 }  // namespace dm::game

@@ -118,7 +118,7 @@ int MainManager::ClearStage(int stageNumber, int starCount) {
 void MainManager::AddRewardPresentScore(int score) {
   const auto& list = MetaInfo::RewardItemList;
   const long long before = _userInfo.rewardScore;
-  _userInfo.rewardScore += score;
+  _userInfo.rewardScore = economy::AddClamped(_userInfo.rewardScore, score, economy::kMaxRewardScore);
   const long long after = _userInfo.rewardScore;
   long long cycle = 0;
   for (const auto& e : list) cycle += static_cast<long long>(e.y);
@@ -136,7 +136,7 @@ void MainManager::AddRewardPresentScore(int score) {
     if (x < 10) {
       AddItem(0, x);
     } else {
-      _userInfo.gold += x;
+      AddGold(x);
     }
   }
   _userInfo.rewardScore = static_cast<std::int32_t>(_userInfo.rewardScore % cycle);
@@ -157,7 +157,7 @@ void MainManager::GetStageCoinItem(int stageNum, int itemIndex) {
     Log::Error("GetStageCoinItem: no coin " + std::to_string(itemIndex) + " in stage " + std::to_string(stageNum));
     return;
   }
-  _userInfo.gold += MetaInfo::stageCoin;
+  AddGold(MetaInfo::stageCoin);
   EnsureStageGoldEntries(stageNum);
   _userInfo.stageGoldList[static_cast<size_t>(stageNum - 1)] |= (1 << itemIndex);
   WriteUserInfo(false);
@@ -175,7 +175,8 @@ void MainManager::AddItem(int index, int value) {
     Log::Error("AddItem: no item " + std::to_string(index));
     return;
   }
-  _userInfo.itemList[static_cast<size_t>(index)] += value;
+  std::int32_t& count = _userInfo.itemList[static_cast<size_t>(index)];
+  count = economy::AddClamped(count, value, economy::kMaxItems);
 }
 
 bool MainManager::UseItem(int index) {
@@ -225,14 +226,15 @@ int MainManager::ContinueGame(int continueCount) {
 // ---- Challenge and matches ----
 
 void MainManager::ClearChallenge(int missionCount) {
-  _userInfo.gold += missionCount;
+  AddGold(missionCount);
   WriteUserInfo(false);
 }
 
 void MainManager::SetAddScore(int index, int count) {
   while (_userInfo.score.size() < 2) _userInfo.score.push_back(0);
   if (index < 0 || index >= static_cast<int>(_userInfo.score.size())) return;
-  _userInfo.score[static_cast<size_t>(index)] += count;
+  std::int32_t& total = _userInfo.score[static_cast<size_t>(index)];
+  total = economy::AddClamped(total, count, economy::kMaxScore);
   WriteUserInfo(false);
 }
 
@@ -240,7 +242,7 @@ int MainManager::GetMultiStage() const { return Random::Range(1, MetaInfo::multi
 
 void MainManager::ClearMulti(bool isWin) {
   if (!isWin) return;
-  _userInfo.gold += MetaInfo::multiReward;
+  AddGold(MetaInfo::multiReward);
   WriteUserInfo(false);
 }
 
@@ -299,7 +301,7 @@ bool MainManager::GetCanReviewPopup() const {
 }
 
 void MainManager::SetReview(bool isOk) {
-  _userInfo.reviewCount += isOk ? 2 : 1;
+  _userInfo.reviewCount = economy::AddClamped(_userInfo.reviewCount, isOk ? 2 : 1, economy::kMaxReviewCount);
   WriteUserInfo(false);
 }
 
@@ -338,7 +340,7 @@ bool MainManager::GetCanGetTimeReward() const {
 bool MainManager::GetTimeReward() {
   if (!GetCanGetTimeReward()) return false;
   _userInfo.lastAccessTimeReward = LocalNowTicks();
-  _userInfo.gold += MetaInfo::TimeRewardGold;
+  AddGold(MetaInfo::TimeRewardGold);
   WriteUserInfo(false);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/MonoSingleton.h"
+#include "game/progress/EconomyLimits.h"
 #include "game/progress/HardWareInfo.h"
 #include "game/progress/UserInfo.h"
 #include "game/ui/Language.h"
@@ -39,7 +40,8 @@ class MainManager : public MonoSingleton<MainManager> {
 
   // Gold and items.
   int GetUserGold() const { return _userInfo.gold; }
-  void AddGold(int gold) { _userInfo.gold += gold; }
+  // Gold stays within 0 to economy::kMaxGold whatever is added.
+  void AddGold(int gold) { _userInfo.gold = economy::AddClamped(_userInfo.gold, gold, economy::kMaxGold); }
   int GetItem(int index) const;
   void AddItem(int index, int value);
   bool UseItem(int index);

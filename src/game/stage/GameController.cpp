@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/json/FieldVisitor.h"
 #include "engine/render/Camera.h"
+#include "game/stage/GameView.h"
 #include "game/ui/Options.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/ViewBase.h"
@@ -121,6 +122,12 @@ void GameController::ShowGameView() {
     _playerCar = player->GetChild(0)->gameObject();
   }
   if (Transform* missions = ChildNamed(*transform(), "MissionObject")) _missionObject = missions->gameObject();
+  // The stage is laid out: the view takes the bus and the missions and starts play.
+  if (auto* view = dynamic_cast<GameView*>(_gameView.get())) {
+    view->SetChild2();
+  } else {
+    Log::Warning("GameController: no in-game view to start the laid-out stage");
+  }
 }
 
 }  // namespace dm::game

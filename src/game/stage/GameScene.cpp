@@ -1,6 +1,7 @@
 #include "game/stage/GameScene.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -8,14 +9,17 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/resources/Prefab.h"
 #include "game/objects/ItemObject.h"
+#include "game/objects/ObjectUtil.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
 #include "game/stage/MetaInfo.h"
 #include "game/stage/StageMap.h"
+#include "game/ui/Language.h"
+#include "game/ui/SceneLoader.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/screens/MessagePopupType.h"
 
 namespace dm::game {
 
@@ -46,17 +50,37 @@ bool IsParkedBus(const std::string& templateName) {
   return false;
 }
 
-// A bus model other than the player's; the player's bus number may be out of range in a
-// damaged save, in which case any model does.
-// The bus models are pictures; a parked bus also needs a body the player can hit. Its box
-// matches the player's own bus body.
-void GiveParkedBusABody(GameObject* bus) {
-  if (bus->GetComponent<BoxCollider>() != nullptr) return;
-  BoxCollider* body = bus->AddComponent<BoxCollider>();
-  body->SetCenter({0.0f, 1.8f, 0.0f});
-  body->SetSize({2.5f, 2.8f, 10.4f});
+// What the player reads when a stage cannot be played, in LANGUAGE order.
+constexpr std::array<const char*, kLanguageCount> kStageUnplayable = {
+    "스테이지를 불러올 수 없습니다.",            "This stage could not be loaded.",
+    "このステージを読み込めませんでした。",      "无法加载此关卡。",
+    "無法載入此關卡。",                          "Dieses Level konnte nicht geladen werden.",
+    "Impossibile caricare questo livello.",     "No se pudo cargar este nivel.",
+    "Impossible de charger ce niveau.",         "Tahap ini tidak dapat dimuat.",
+    "Não foi possível carregar esta fase.",     "Không thể tải màn chơi này.",
+    "Bu bölüm yüklenemedi.",                    "ไม่สามารถโหลดด่านนี้ได้",
+    "Не удалось загрузить этот уровень.",       "यह स्टेज लोड नहीं हो सका।"};
+
+const char* StageUnplayableText() {
+  const int language = MainManager::Exists() ? static_cast<int>(MainManager::Instance()->language) : 1;
+  return kStageUnplayable[static_cast<std::size_t>(language >= 0 && language < kLanguageCount ? language : 1)];
 }
 
+// A map that gives nothing to play (missing, empty, broken, or only arrows) would end the
+// stage as cleared at once, or never: the player is told and goes back to the lobby, and
+// nothing is recorded.
+void RefuseStage(const std::string& mapPath) {
+  Log::Warning("Stage " + mapPath + " has no mission to play; back to the lobby");
+  const LambdaFunc toLobby = [] {
+    SceneLoader::Instance()->SceneLoad(SceneLoader::kMain, 0, GameMode::GM_STAGE, false, Options{});
+  };
+  UIManager::Instance()->Show("MessagePopup", Options{{"type", MessagePopupType::MP_TYPE_OK},
+                                                      {"msg", std::string(StageUnplayableText())},
+                                                      {"ok", toLobby}});
+}
+
+// A bus model other than the player's; the player's bus number may be out of range in a
+// damaged save, in which case any model does.
 const std::string& ParkedBusModel(int playerCarIndex) {
   const int count = static_cast<int>(MetaInfo::playerCarList.size());
   int pick = Random::Range(0, count);
@@ -161,7 +185,7 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
         std::string model;
         if (isObject && IsParkedBus(templateName)) model = ParkedBusModel(playerCar);
         GameObject* placed = PlaceStageEntry((*step.group)->transform(), entry, {mapPath, step.listName, i}, model);
-        if (placed != nullptr && !model.empty()) GiveParkedBusABody(placed);
+        if (placed != nullptr && !model.empty()) objects::GiveBusABody(*placed);
         if (placed != nullptr) {
           ++_stats.placed;
           if (isPlane && templateName == "Ground") ground.push_back(CellOf(placed->transform()->position()));
@@ -195,6 +219,13 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
 
   Log::Info("Stage " + mapPath + " built: " + std::to_string(_stats.placed) + " entries in " +
             std::to_string(_stats.frames + 1) + " frames, " + std::to_string(_stats.decorations) + " decorations");
+  if (!HasPlayableMission(missionGroup.get() != nullptr ? missionGroup->transform() : nullptr)) {
+    ui->Hide(kLoadingPopup, false);
+    RefuseStage(mapPath);
+    _stats.refused = true;
+    _stats.finished = true;
+    co_return;
+  }
   if (GameView* gameView = _view.get()) {
     gameView->SetChild2();
   } else {

@@ -82,6 +82,9 @@ DecoPlan PlanGroundDecoration(std::vector<GroundCell> ground, const std::functio
 void ChainArrows(Transform* missionGroup);
 // The challenge map plays one mission: removes missions at random until one is left.
 void KeepOneMission(Transform* missionGroup);
+// True when the chained group holds a mission other than a run of arrows: only such a
+// mission ends the stage (a run of arrows leads to the mission after it).
+bool HasPlayableMission(const Transform* missionGroup);
 
 class GameScene : public Component {
   DM_COMPONENT(GameScene)
@@ -105,7 +108,8 @@ class GameScene : public Component {
     int placed = 0;            // entries placed
     int budget = 1;            // the budget when placing ended
     int decorations = 0;       // objects placed under "Deco"
-    bool finished = false;     // SetChild2 was called
+    bool finished = false;     // the build ended: the stage was handed over or refused
+    bool refused = false;      // the map gave no mission to play; back to the lobby
   };
   const BuildStats& buildStats() const { return _stats; }
 

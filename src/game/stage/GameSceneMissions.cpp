@@ -47,4 +47,12 @@ void KeepOneMission(Transform* missionGroup) {
   }
 }
 
+bool HasPlayableMission(const Transform* missionGroup) {
+  if (missionGroup == nullptr) return false;
+  for (const Transform* child : missionGroup->children()) {
+    if (ParseEntryName(child->gameObject()->name()).templateName != kArrowTemplate) return true;
+  }
+  return false;
+}
+
 }  // namespace dm::game

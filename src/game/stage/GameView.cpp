@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
 #include "game/audio/AudioManager.h"
+#include "game/match/GPGSManager.h"
 #include "game/objects/ParticleGenerator.h"
 #include "game/platform/AdaptManager.h"
 #include "game/progress/MainManager.h"
@@ -84,6 +85,21 @@ void GameView::Initialize(const Options& options) {
       break;
   }
   SetChild();
+  // Out of sight while the stage is built: the template's own state (race flags, an item
+  // count of 0) must not show under the loading popup before the first refresh.
+  transform()->SetLocalPosition(kHiddenPosition);
+}
+
+void GameView::FillRaceNames() {
+  // A race started without a match (straight from the command line or a stage list in
+  // record-debug mode) is the local player against a simulated opponent; the result names
+  // and flags of both must not come out empty. Filled when the race ends, so that drawing
+  // the opponent's name leaves the race itself (the ghost, the traffic) as it was.
+  MainManager* main = MainManager::Instance();
+  if (_name1.empty()) _name1 = GPGSManager::LocalPlayerName();
+  if (_nation1.empty()) _nation1 = main->nation;
+  if (_name2.empty()) _name2 = main->GetMultiFakeName();
+  if (_nation2.empty()) _nation2 = main->GetMultiFakeNation();
 }
 
 void GameView::SetStage(GameMode gm, int stageNumber) {
@@ -286,9 +302,11 @@ void GameView::GetItem(ItemObject::ItemType type, int itemIndex) {
       PlaySfx(kCoinStarSound);
       if (_gameMode == GameMode::GM_CHALLENGE) {
         _missionClearCount += 1;
-      } else {
+      } else if (_gameMode == GameMode::GM_STAGE) {
         MainManager::Instance()->GetStageCoinItem(_stageNumber, itemIndex);
       }
+      // A race map's number is no stage number: its coins pay nothing and must not mark the
+      // coins of the numbered stage of the same number as taken.
       break;
   }
   Refresh();

@@ -126,6 +126,8 @@ class GameView : public ViewBase {
   std::string MissionText() const;
 
  private:
+  // Blank race names and nations: the local player's and a simulated opponent's (at the end).
+  void FillRaceNames();
   // GameView.cpp
   void StartPlay();
   void StartTutorial();

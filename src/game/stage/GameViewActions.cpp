@@ -212,6 +212,7 @@ void GameView::ClearMultiResult() {
   }
   const bool win = _remainMissionCount < 1;
   Time::SetTimeScale(0.0f);
+  FillRaceNames();
   const Options options{{"mode", _gameMode},
                         {"win", win},
                         {"name1", _name1},

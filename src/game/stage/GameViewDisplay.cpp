@@ -13,10 +13,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
 #include "game/stage/MetaInfo.h"
+#include "game/ui/EdgePin.h"
 #include "game/ui/screens/TutorialPointerImage.h"
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
@@ -76,8 +78,9 @@ void SetCameraShown(const Ref<Camera>& camera, bool shown) {
   if (Camera* c = camera.get()) c->SetEnabled(shown);
 }
 
+// Control layouts are given on the reference canvas; each control keeps to its screen edge.
 void PlaceLocal(GameObject* object, const glm::vec2& position) {
-  if (object != nullptr) object->transform()->SetLocalPosition({position.x, position.y, 0.0f});
+  if (object != nullptr) PinToScreen(*RectTransform::Require(object), position);
 }
 
 void SetText(const Ref<Text>& label, const std::string& text) {

@@ -18,6 +18,7 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/resources/Prefab.h"
 #include "engine/resources/Resources.h"
+#include "engine/core/TextCut.h"
 
 namespace dm::game {
 
@@ -89,7 +90,7 @@ void MapWarning(std::string_view source, std::string_view problem) {
 std::string EntryLabel(const StageEntryRef& ref, std::string_view name = {}) {
   std::string label = std::string(ref.list) + "[" + std::to_string(ref.index) + "]";
   if (!name.empty()) {
-    std::string shown(name.substr(0, kMaxLoggedNameLength));
+    std::string shown = CutUtf8(name, kMaxLoggedNameLength);
     if (name.size() > kMaxLoggedNameLength) shown += "...";
     label += " \"" + shown + "\"";
   }
@@ -235,6 +236,14 @@ bool ReadEntry(const Json& entry, const StageEntryRef& ref, GSE_SubClass& out) {
   }
   if (!ReadName(entry, ref, out.Name)) return false;
   ReadTransform(entry, ref, out);
+  // A zero scale flattens the object to nothing: its colliders and the autopilot's view of it
+  // divide by that scale. (Stored values are integers, so every one of them is finite.)
+  for (std::size_t i = 6; i < kStageTransformCount; ++i) {
+    if (out.Transform[i] == 0) {
+      EntryWarning(ref, out.Name, "Transform has a scale of 0; skipped");
+      return false;
+    }
+  }
   ReadOption(entry, ref, out);
   return true;
 }
@@ -344,6 +353,13 @@ bool ParseStageMap(std::string_view text, std::string_view source, GSE_MainClass
     return false;
   }
   for (const StageList& list : kStageLists) ReadList(root, list, source, out);
+  // A stage has one player's bus; further entries would be built and driven by the same
+  // controls.
+  if (out.InGamePlayer.size() > 1) {
+    MapWarning(source, "InGamePlayer has " + std::to_string(out.InGamePlayer.size()) +
+                           " entries; only the first bus is kept");
+    out.InGamePlayer.resize(1);
+  }
   return true;
 }
 
@@ -380,7 +396,14 @@ void ApplyStageOptions(GameObject& object, const std::vector<std::int32_t>& opti
                        "; the others keep the template's values");
     }
     std::array<float, kStageOptionsPerBehaviour> values{};
-    for (std::size_t i = 0; i < count; ++i) values[i] = OptionFromMapInt(option[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+      values[i] = OptionFromMapInt(option[i]);
+      if (values[i] < 0.0f && !behaviour->mayBeNegative[i]) {
+        EntryWarning(ref, entryName,
+                     std::string(behaviour->typeName) + " option " + behaviour->optionFields[i] + " is negative; 0 is used");
+        values[i] = 0.0f;
+      }
+    }
     OptionFieldVisitor visitor(*behaviour, true);
     visitor.SetIncoming(values, count);
     component->Fields(visitor);

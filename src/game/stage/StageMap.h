@@ -120,14 +120,17 @@ std::string StageMapToJson(const GSE_MainClass& map);
 // Behaviours whose settings a map carries, found on a placed object by their registered
 // component type name; their options are the float fields of these names, in this order,
 // read and written through the component's Fields().
+// Speeds and times have no meaning below 0 (a negative top speed would turn the sensor car's
+// speed bounds round): such an option is placed as 0. A path length may point backwards.
 struct StageBehaviour {
   const char* typeName;
   std::array<const char*, kStageOptionsPerBehaviour> optionFields;
+  std::array<bool, kStageOptionsPerBehaviour> mayBeNegative;
 };
 inline constexpr std::array<StageBehaviour, 3> kStageBehaviours = {{
-    {"CartObject", {"_moveVelo", "_waitTime", "_distance"}},
-    {"PatrolCarObject", {"_moveVelo", "_waitTime", "_distance"}},
-    {"PatrolCar2Object", {"_moveVelo", "_waitTime", "_maxVeloDelay"}},
+    {"CartObject", {"_moveVelo", "_waitTime", "_distance"}, {false, false, true}},
+    {"PatrolCarObject", {"_moveVelo", "_waitTime", "_distance"}, {false, false, true}},
+    {"PatrolCar2Object", {"_moveVelo", "_waitTime", "_maxVeloDelay"}, {false, false, false}},
 }};
 
 // Where an entry comes from, for log lines.

@@ -4,20 +4,24 @@
 #include "engine/json/FieldVisitor.h"
 #include "engine/ui/Text.h"
 #include "game/progress/MainManager.h"
-#include "game/ui/Language.h"
 
 namespace dm::game {
+namespace {
+
+constexpr std::array<const char*, kLanguageCount> kFieldNames = {
+    "ko", "en", "ja", "zh_CN", "zh_TW", "de", "it", "es", "fr", "id", "pt", "vi", "tr", "th", "ru", "hi"};
+constexpr std::size_t kEnglish = static_cast<std::size_t>(LANGUAGE::EN);
+
+}  // namespace
 
 void LanguageLabel::Fields(FieldVisitor& visitor) {
-  visitor.Field("ko", ko);
-  visitor.Field("ja", ja);
-  visitor.Field("en", en);
+  for (std::size_t i = 0; i < captions.size(); ++i) visitor.Field(kFieldNames[i], captions[i]);
 }
 
 const std::string& LanguageLabel::TextFor(LANGUAGE language) const {
-  if (language == LANGUAGE::KO && !ko.empty()) return ko;
-  if (language == LANGUAGE::JA && !ja.empty()) return ja;
-  return en;
+  const auto index = static_cast<std::size_t>(language);
+  if (index < captions.size() && !captions[index].empty()) return captions[index];
+  return captions[kEnglish];
 }
 
 void LanguageLabel::OnEnable() { Apply(); }

@@ -1,24 +1,25 @@
 #pragma once
-// A caption in the player's language: the view templates carry each caption in the three
-// language sets of the game's pictures (Korean, Japanese, English; every other language
-// reads the English one) and this puts the right one into the Text beside it when the
-// widget turns on.
+// A caption in the player's language: a view template carries the caption in English and in
+// any of the other display languages, and this puts the right one into the Text beside it
+// when the widget turns on. A language the template leaves out reads the English caption
+// (most captions of the game's pictures come in Korean, Japanese and English only; the
+// consent screens come in all sixteen).
+#include <array>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/Language.h"
 
 namespace dm::game {
-
-enum class LANGUAGE;
 
 class LanguageLabel : public Component {
  public:
   DM_COMPONENT(LanguageLabel)
 
-  std::string ko;
-  std::string ja;
-  std::string en;
+  // By LANGUAGE; the template's field names are the text file's language codes ("ko", "en",
+  // "ja", "zh_CN", "zh_TW", "de", "it", "es", "fr", "id", "pt", "vi", "tr", "th", "ru", "hi").
+  std::array<std::string, kLanguageCount> captions;
 
   void OnEnable() override;
   void Fields(FieldVisitor& visitor) override;

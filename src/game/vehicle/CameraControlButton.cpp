@@ -52,10 +52,13 @@ void CameraControlButton::Awake() {
   if (!Finite(xRot)) xRot = -1.5707964f;
 }
 
-void CameraControlButton::OnDestroy() {
+void CameraControlButton::OnDestroy() { SaveToDeviceRecord(); }
+
+void CameraControlButton::SaveToDeviceRecord() {
   if (!MainManager::Exists()) return;
   HardWareInfo& info = MainManager::Instance()->GetHardWareInfo();
-  // Each retry rebuilds the view; the device record is written only when the camera moved.
+  // Written as soon as the player changes the camera, so that quitting in the middle of a
+  // stage (when the managers may go first) keeps the choice; only a real change is written.
   if (info.cameraType == type && info.cameraYRot == yRot && info.cameraXRot == xRot) return;
   info.cameraType = type;
   info.cameraYRot = yRot;
@@ -104,6 +107,7 @@ void CameraControlButton::ChangeCameraStatus() {
   if (!_gameView) _gameView = FindGameView(this);
   if (GameView* view = _gameView.get()) view->Refresh();
   SetCameraTransform();
+  SaveToDeviceRecord();
 }
 
 void CameraControlButton::TutorialCameraCon(const glm::vec3& targetPos) {
@@ -134,6 +138,7 @@ void CameraControlButton::OnPointerUp(const PointerEventData* data) {
   if (type == 3 || Time::timeScale() == 0.0f) return;
   if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(false);
   ApplyDrag(data != nullptr ? data->delta : glm::vec2(0.0f));
+  SaveToDeviceRecord();
 }
 
 void CameraControlButton::Update() {
@@ -158,6 +163,7 @@ void CameraControlButton::Update() {
   } else if (_stickDragging) {
     _stickDragging = false;
     if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(false);
+    SaveToDeviceRecord();
   }
 }
 

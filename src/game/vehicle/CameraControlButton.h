@@ -11,7 +11,7 @@
 //    3       0         0        cockpit seat of the bus model
 //
 // The type and the angles come from the device settings record and go back into it when
-// the surface is destroyed. Desktop: C (or a game controller's X button) cycles the type;
+// the player changes them (a new type, the end of a drag) and when the surface is destroyed. Desktop: C (or a game controller's X button) cycles the type;
 // the controller's right stick orbits the camera like a drag.
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -65,6 +65,8 @@ class CameraControlButton : public Component {
 
  private:
   void ApplyDrag(const glm::vec2& delta);
+  // Puts the type and the angles into the device settings record and saves it when they changed.
+  void SaveToDeviceRecord();
 
   Ref<GameView> _gameView;
   Ref<GameObject> _mainCamera;

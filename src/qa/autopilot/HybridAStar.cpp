@@ -1,6 +1,7 @@
 #include "qa/autopilot/HybridAStar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -179,7 +180,12 @@ float HybridAStar::MarginAt(const Pose2& pose, const PlanGoal& goal) const {
 
 PlanResult HybridAStar::Plan(const Pose2& start, const PlanGoal& goal, int startDirection) {
   PlanResult result;
-  if (grid_.width() <= 1 || grid_.height() <= 1) return result;
+  if (grid_.width() <= 1 || grid_.height() <= 1 || !grid_.usable()) return result;
+  if (!ShapeUsable(shape_) || !PoseFinite(start) || !PoseFinite(goal.pose) || !std::isfinite(goal.areaCentre.x) ||
+      !std::isfinite(goal.areaCentre.y)) {
+    return result;
+  }
+  const auto began = std::chrono::steady_clock::now();
   BuildHeuristic(goal, start);
 
   const float maxCurvature = std::tan(shape_.maxSteerRadians * settings_.steerFraction) / std::max(0.5f, shape_.wheelbase);
@@ -230,6 +236,12 @@ PlanResult HybridAStar::Plan(const Pose2& start, const PlanGoal& goal, int start
       closed[static_cast<size_t>(key)] = 1;
     }
     ++result.expansions;
+    // The clock is read now and then only: a node costs well under a microsecond.
+    if ((result.expansions & 1023) == 0 &&
+        std::chrono::duration<float>(std::chrono::steady_clock::now() - began).count() > settings_.maxSeconds) {
+      result.outOfTime = true;
+      break;
+    }
     for (int direction : {1, -1}) {
       if (direction < 0 && !settings_.allowReverse) continue;
       for (float steer : steers) {

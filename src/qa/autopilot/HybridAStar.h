@@ -44,7 +44,9 @@ struct PlannerSettings {
   float switchCost = 8.0f;      // each change between forward and reverse
   float steerCost = 0.3f;       // per metre at full lock
   float heuristicWeight = 1.6f;
+  // The search's budget: it ends without a path after this many nodes or this long.
   int maxExpansions = 80000;
+  float maxSeconds = 10.0f;
   bool allowReverse = true;
   float steerFraction = 0.85f;  // of the steering limit, so the real bus can follow
 };
@@ -54,6 +56,7 @@ struct PlanResult {
   std::vector<PathPoint> path;  // from the start pose to the goal, about every 0.3 m
   float cost = 0.0f;
   int expansions = 0;
+  bool outOfTime = false;  // the search stopped at its time budget
 };
 
 class HybridAStar {

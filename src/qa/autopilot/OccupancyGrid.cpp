@@ -8,7 +8,31 @@
 
 namespace dm::game {
 
+bool ShapeUsable(const BusShape& s) {
+  const bool finite = std::isfinite(s.halfWidth) && std::isfinite(s.front) && std::isfinite(s.rear) &&
+                      std::isfinite(s.wheelbase) && std::isfinite(s.maxSteerRadians) && std::isfinite(s.referenceZ);
+  return finite && s.halfWidth >= 0.1f && s.front + s.rear >= 0.5f && s.wheelbase >= 0.5f &&
+         s.maxSteerRadians > 0.0f && s.maxSteerRadians < 1.5f;
+}
+
+bool PoseFinite(const Pose2& pose) {
+  return std::isfinite(pose.x) && std::isfinite(pose.z) && std::isfinite(pose.heading);
+}
+
 void OccupancyGrid::Reset(float minX, float minZ, float maxX, float maxZ, float cellSize, bool startBlocked) {
+  const bool finite = std::isfinite(minX) && std::isfinite(minZ) && std::isfinite(maxX) && std::isfinite(maxZ) &&
+                      std::isfinite(cellSize);
+  usable_ = finite && maxX - minX <= kMaxExtent && maxZ - minZ <= kMaxExtent;
+  if (!usable_) {
+    cell_ = 1.0f;
+    minX_ = 0.0f;
+    minZ_ = 0.0f;
+    width_ = 1;
+    height_ = 1;
+    blocked_.assign(1, 1);
+    distance_.assign(1, 0.0f);
+    return;
+  }
   cell_ = std::max(0.05f, cellSize);
   minX_ = minX;
   minZ_ = minZ;
@@ -19,8 +43,13 @@ void OccupancyGrid::Reset(float minX, float minZ, float maxX, float maxZ, float 
 }
 
 bool OccupancyGrid::CellOf(float x, float z, int& cx, int& cz) const {
-  cx = static_cast<int>(std::floor((x - minX_) / cell_));
-  cz = static_cast<int>(std::floor((z - minZ_) / cell_));
+  // NaN and far-off points land just outside the grid, never in an undefined conversion.
+  const auto cellIndex = [](float at, int count) {
+    const float f = std::floor(at);
+    return std::isfinite(f) ? static_cast<int>(std::clamp(f, -1.0f, static_cast<float>(count))) : -1;
+  };
+  cx = cellIndex((x - minX_) / cell_, width_);
+  cz = cellIndex((z - minZ_) / cell_, height_);
   return cx >= 0 && cz >= 0 && cx < width_ && cz < height_;
 }
 

@@ -28,12 +28,21 @@ struct BusShape {
   float referenceZ = -2.75f;
 };
 
+// A shape the planner can work with: finite, with a real width, length and wheelbase and a
+// steering limit below a right angle. A flattened bus (scale 0) is not one.
+bool ShapeUsable(const BusShape& shape);
+bool PoseFinite(const Pose2& pose);
+
 class OccupancyGrid {
  public:
   OccupancyGrid() = default;
   // Cells of `cellSize` metres over [minX, maxX] x [minZ, maxZ]; every cell starts blocked
   // or free as `startBlocked` says.
+  // An extent that is not finite or wider than kMaxExtent gives a single blocked cell and
+  // usable() false: the planner then finds no plan instead of allocating without bound.
   void Reset(float minX, float minZ, float maxX, float maxZ, float cellSize, bool startBlocked);
+  static constexpr float kMaxExtent = 2000.0f;  // metres a side, far beyond any stage
+  bool usable() const { return usable_; }
 
   // Marks the cells whose centres fall inside a rectangle (centre, half extents, heading).
   void FillRect(glm::vec2 centre, glm::vec2 halfExtents, float heading, bool blocked);
@@ -63,6 +72,7 @@ class OccupancyGrid {
  private:
   int Index(int cx, int cz) const { return cz * width_ + cx; }
 
+  bool usable_ = false;
   int width_ = 0;
   int height_ = 0;
   float cell_ = 0.5f;

@@ -1,6 +1,7 @@
 #include "qa/autopilot/RoutePlanner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -91,6 +92,7 @@ bool RoutePlanner::PlanLeg(const Pose2& start, int startDirection, const StageTa
   goal.areaHeading = target.heading;
   for (float margin : {settings_.planner.margin, settings_.planner.margin * 0.5f, 0.05f}) {
     PlannerSettings s = settings_.planner;
+    s.maxSeconds = SecondsLeft(s.maxSeconds);
     s.margin = margin;
     HybridAStar search(grid_, shape_, s);
     PlanResult result = search.Plan(start, goal, startDirection);
@@ -139,6 +141,7 @@ bool RoutePlanner::PlanIntoSlot(const Pose2& start, int startDirection, const St
         goal.headingTolerance = 0.08f;
         goal.arriveDirection = option.entry;
         PlannerSettings s = settings_.planner;
+        s.maxSeconds = SecondsLeft(s.maxSeconds);
         s.margin = margin;
         // Close to the slot the bus may pass nearer to its neighbours.
         s.goalMargin = lineMargin;
@@ -166,13 +169,33 @@ bool RoutePlanner::PlanIntoSlot(const Pose2& start, int startDirection, const St
   return true;
 }
 
+float RoutePlanner::SecondsLeft(float cap) const {
+  if (deadline_ == std::chrono::steady_clock::time_point{}) return cap;
+  const float left = std::chrono::duration<float>(deadline_ - std::chrono::steady_clock::now()).count();
+  return std::clamp(left, 0.0f, cap);
+}
+
 RoutePlan RoutePlanner::Plan(const Pose2& start, int startDirection, const std::vector<StageTarget>& missions,
                              const std::vector<StageTarget>& pickups) {
   RoutePlan plan;
+  if (!grid_.usable()) {
+    plan.detail = "the stage's ground is not finite or wider than " + std::to_string(static_cast<int>(OccupancyGrid::kMaxExtent)) + " m";
+    return plan;
+  }
+  if (!ShapeUsable(shape_) || !PoseFinite(start)) {
+    plan.detail = "the bus has no usable size or position";
+    return plan;
+  }
+  deadline_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<float>(settings_.maxSeconds));
   std::vector<StageTarget> visits = OrderVisits({start.x, start.z}, missions, pickups, settings_);
   Pose2 pose = start;
   int direction = startDirection;
   for (const StageTarget& target : visits) {
+    if (SecondsLeft(settings_.maxSeconds) <= 0.0f) {
+      plan.detail = "the search ran past its " + std::to_string(static_cast<int>(settings_.maxSeconds)) + " s budget";
+      return plan;
+    }
     const size_t before = plan.path.size();
     if (target.kind == TargetKind::Slot) {
       Pose2 parked;

@@ -3,6 +3,7 @@
 // slot (or the last mission), the star on the way, and coins and a life where they cost
 // little extra. Each leg is searched from where the previous one ended; a slot is entered
 // along its own axis, forward or in reverse, from an approach pose in front of or behind it.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct RouteSettings {
   float coinDetour = 20.0f;  // extra metres a coin is worth
   float lifeDetour = 30.0f;  // extra metres a life is worth, when there is a crash to undo
   bool wantLife = false;
+  // The whole drive's search budget; past it the plan ends with "no plan" and says so.
+  float maxSeconds = 30.0f;
 };
 
 struct RoutePlan {
@@ -48,9 +51,14 @@ class RoutePlanner {
   bool PlanLeg(const Pose2& start, int startDirection, const StageTarget& target, std::vector<PathPoint>& out,
                int& expansions);
 
+  // The search time left before the deadline of the current Plan, at most `cap`; `cap` when no
+  // Plan is running (PlanIntoSlot called on its own).
+  float SecondsLeft(float cap) const;
+
   const OccupancyGrid& grid_;
   BusShape shape_;
   RouteSettings settings_;
+  std::chrono::steady_clock::time_point deadline_{};
 };
 
 // Adds the pickups worth taking to the visits (the star always, coins and a life when the

@@ -89,6 +89,26 @@ TEST_F(PreferencesTest, CorruptFileIsSetAsideAndStartsEmpty) {
   }
 }
 
+TEST_F(PreferencesTest, DeeplyNestedFileIsSetAside) {
+  Preferences::Close();
+  const std::string deep = "{\"a\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  folder.Write("prefs.json", deep);
+  LogCapture log;
+  Preferences::Open(folder.File("prefs.json"));
+  EXPECT_TRUE(log.Contains("nests deeper than 64"));
+  EXPECT_FALSE(Preferences::HasKey("a"));
+}
+
+TEST_F(PreferencesTest, TextThatIsNotUtf8IsStoredWithReplacementCharacters) {
+  // A cut country code or a hostile setting: storing it must neither throw nor lose the rest.
+  Preferences::SetInt("kept", 1);
+  Preferences::SetString("GDPR_COUNTRY", "\xE2\x82\xAC\xE2\x82");
+  Preferences::Close();
+  Preferences::Open(folder.File("prefs.json"));
+  EXPECT_EQ(Preferences::GetInt("kept"), 1);
+  EXPECT_EQ(Preferences::GetString("GDPR_COUNTRY"), "\xE2\x82\xAC\xEF\xBF\xBD");
+}
+
 TEST_F(PreferencesTest, EntriesOfUnknownTypesAreSkipped) {
   Preferences::Close();
   folder.Write("prefs.json", R"({"keep":4,"list":[1],"flag":true,"huge":99999999999,"name":"x"})");

@@ -83,11 +83,13 @@ TEST_F(SettingsTest, WrongTypesInTheFileKeepTheDefault) {
 
 TEST_F(SettingsTest, BrokenOrMissingFilesAreIgnored) {
   EXPECT_TRUE(settings.LoadFile(folder.File("absent.json")));
-  for (const char* text : {"{\"port\":", "[1]", "", "42"}) {
+  // The last one is nested far deeper than any walk over the document could take.
+  const std::string deep = "{\"port\":" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+  for (const std::string& text : {std::string("{\"port\":"), std::string("[1]"), std::string(), std::string("42"), deep}) {
     folder.Write("settings.json", text);
     LogCapture log;
-    EXPECT_FALSE(settings.LoadFile(folder.File("settings.json"))) << text;
-    EXPECT_TRUE(log.Contains("is not a JSON object; ignored")) << text;
+    EXPECT_FALSE(settings.LoadFile(folder.File("settings.json"))) << text.substr(0, 20);
+    EXPECT_TRUE(log.Contains("is not a JSON object; ignored")) << text.substr(0, 20);
     EXPECT_EQ(settings.GetInt("port"), 7777);
   }
 }

@@ -54,6 +54,30 @@ TEST(CanvasScale, ScaleWithScreenSizeBlendsWidthAndHeightInLogSpace) {
   }
 }
 
+TEST(CanvasScale, ExpandKeepsTheWholeReferenceOnScreenAtEveryShape) {
+  struct Case {
+    glm::vec2 screen;
+    float scale;
+    glm::vec2 canvas;  // the canvas size in reference units
+  };
+  const Case cases[] = {
+      {{1280, 720}, 1.0f, {1280, 720}},        // 16:9
+      {{1024, 768}, 0.8f, {1280, 960}},        // 4:3: taller, never narrower
+      {{1440, 900}, 1.125f, {1280, 800}},      // 16:10
+      {{2400, 1080}, 1.5f, {1600, 720}},       // 20:9: wider
+      {{720, 1280}, 0.5625f, {1280, 2275.5f}}, // portrait
+      {{0, 720}, 1.0f, {1, 720}},              // a degenerate window keeps 1
+  };
+  for (const Case& c : cases) {
+    const float scale = Canvas::ExpandScaleFor(c.screen, {1280, 720});
+    EXPECT_NEAR(scale, c.scale, 1e-4f) << c.screen.x << "x" << c.screen.y;
+    if (c.screen.x > 0.0f) {
+      EXPECT_NEAR(c.screen.x / scale, c.canvas.x, 0.5f);
+      EXPECT_NEAR(c.screen.y / scale, c.canvas.y, 0.5f);
+    }
+  }
+}
+
 TEST_F(LayoutTest, AnchorsAndPivotsPlaceRectanglesInWindowPixels) {
   GameObject* root = MakeCanvas("UIRoot");
   RectTransform* centred = MakeRect(root, "centred", {100, 50}, {200, 100});

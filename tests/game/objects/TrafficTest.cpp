@@ -6,6 +6,7 @@
 #include "engine/math/Euler.h"
 #include "game/objects/CartObject.h"
 #include "game/objects/HighwayCarGenerator.h"
+#include "game/objects/ObjectUtil.h"
 #include "game/objects/ObjectTestSupport.h"
 #include "game/objects/PatrolCar2Object.h"
 #include "game/objects/PatrolCarObject.h"
@@ -93,6 +94,52 @@ TEST_F(TrafficTest, SensorCarReplacesItsPlaceholderByATrafficModel) {
   const std::string model = car->transform()->GetChild(2)->gameObject()->name();
   EXPECT_NE(std::find(MetaInfo::objCarList.begin(), MetaInfo::objCarList.end(), model), MetaInfo::objCarList.end())
       << model;
+}
+
+// A collider of the object or its children that bodies bump into (not a sensor).
+bool HasSolidBody(const GameObject& object) {
+  for (const Collider* collider : object.GetComponentsInChildren<Collider>()) {
+    if (!collider->isTrigger()) return true;
+  }
+  return false;
+}
+
+TEST_F(TrafficTest, TheSensorCarsBusIsSolidAndTheBusCrashesIntoIt) {
+  GameObject* car = Place("Prefabs/InGame/Object/PatrolCar2Bus", {0.0f, 0.0f, 0.0f});
+  car->GetComponent<PatrolCar2Object>()->_waitTime = 30.0f;  // stands where it is
+  Run(0.02f);
+  const GameObject* model = car->transform()->GetChild(2)->gameObject();
+  ASSERT_EQ(model->name().rfind("Bus_", 0), 0u) << model->name();
+  EXPECT_TRUE(HasSolidBody(*model));
+
+  GameObject* bus = MakeBus({8.0f, 0.0f, 0.0f}, 90.0f);
+  bus->GetComponent<Rigidbody>()->SetVelocity({-4.0f, 0.0f, 0.0f});
+  const auto* contacts = bus->GetComponent<ContactCounter>();
+  EXPECT_TRUE(rt_.RunUntil([&] { return contacts->enters > 0; }, 2.0f, kStep));
+}
+
+TEST_F(TrafficTest, TrafficBusesHaveBodiesThatSensorsSee) {
+  // A highway's buses are solid.
+  GameObject* highway = Place("Prefabs/InGame/Object/HighwayCarGenerator", {0.0f, 0.0f, 0.0f}, 180.0f);
+  const GameObject* highwayBus = nullptr;
+  ASSERT_TRUE(rt_.RunUntil(
+      [&] {
+        for (Transform* child : highway->transform()->children()) {
+          if (child->gameObject()->name().rfind("Bus_", 0) == 0) highwayBus = child->gameObject();
+        }
+        return highwayBus != nullptr;
+      },
+      30.0f, kStep));
+  EXPECT_TRUE(HasSolidBody(*highwayBus));
+
+  // A bus model made traffic stands in a sensor car's way: its front sensor holds it.
+  GameObject* standing = Place("Prefabs/InGame/Object/Bus_03", {100.0f, 0.0f, 12.0f});
+  objects::MakeTraffic(*standing);
+  GameObject* car = Place("Prefabs/InGame/Object/PatrolCar2", {100.0f, 0.0f, 0.0f});
+  auto* sensorCar = car->GetComponent<PatrolCar2Object>();
+  sensorCar->_waitTime = 30.0f;
+  Run(0.1f);
+  EXPECT_GT(sensorCar->_frontCount, 0);
 }
 
 TEST_F(TrafficTest, HornEndsAStandButChangesNothingWhileCruising) {

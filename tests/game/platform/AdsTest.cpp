@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Settings.h"
 #include "engine/ui/Button.h"
 #include "game/platform/AdaptManager.h"
@@ -110,6 +111,67 @@ TEST_F(AdsTest, InterstitialLoadsShowsWithItsPaidEventClosesAndLoadsTheNext) {
   EXPECT_FALSE(ads_->interAdReady());
   Run(0.3f);
   EXPECT_TRUE(ads_->interAdReady());  // the next one is ready
+}
+
+TEST_F(AdsTest, AFullScreenAdTakesEveryInputAndStopsTheGameUntilItCloses) {
+  ads_->initAdmob();
+  Run(0.3f);
+  ASSERT_TRUE(ads_->interAdReady());
+  // The accelerator is held and a controller is in use when the ad comes up.
+  Input::InjectKey(Key::X, true);
+  Input::InjectGamepadConnected(0, true);
+  Input::InjectGamepadAxis(0, GamepadAxis::RightTrigger, 1.0f);
+  Input::BeginFrame();
+  rt_.Tick(0.05f);
+  ASSERT_TRUE(Input::GetKey(Key::X));
+  ads_->fullOnlyView();
+  HouseAdView* view = HouseAdView::ShowingFullScreen();
+  ASSERT_NE(view, nullptr);
+
+  // "Close in ...": the back key, the pedal keys and the controller reach nothing below.
+  Input::InjectKey(Key::Escape, true);
+  Input::InjectKey(Key::Z, true);
+  Input::InjectGamepadButton(0, GamepadButton::Back, true);
+  Input::BeginFrame();
+  rt_.Tick(0.05f);
+  EXPECT_FALSE(Input::GetBackKeyDown());
+  EXPECT_FALSE(Input::GetKey(Key::X));
+  EXPECT_FALSE(Input::GetKey(Key::Z));
+  EXPECT_FALSE(Input::anyKeyDown());
+  EXPECT_EQ(Input::GetGamepadAxis(0, GamepadAxis::RightTrigger), 0.0f);
+  // The game behind stands still, even when one of its routines sets the time scale back to 1
+  // (a free continue resuming play).
+  Time::SetTimeScale(1.0f);
+  const float gameTime = Time::time();
+  rt_.Tick(0.5f);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_EQ(Time::time(), gameTime);
+
+  rt_.Tick(0.6f);
+  PressClose(view);
+  EXPECT_EQ(HouseAdView::ShowingFullScreen(), nullptr);
+  // Closed: the game runs again and reads what is pressed from now on, not what was held under the ad.
+  Input::BeginFrame();
+  rt_.Tick(0.05f);
+  EXPECT_GT(Time::deltaTime(), 0.0f);
+  EXPECT_FALSE(Input::GetKey(Key::X));
+  Input::InjectKey(Key::X, true);
+  Input::BeginFrame();
+  rt_.Tick(0.05f);
+  EXPECT_TRUE(Input::GetKey(Key::X));
+  Input::Reset();
+}
+
+TEST_F(AdsTest, AnAdDestroyedWithoutClosingLetsGoOfTheGame) {
+  ads_->initAdmob();
+  Run(0.3f);
+  ads_->fullOnlyView();
+  HouseAdView* view = HouseAdView::ShowingFullScreen();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(Time::gameTimeHeld());
+  DestroyImmediate(view->gameObject());
+  EXPECT_FALSE(Time::gameTimeHeld());
+  EXPECT_FALSE(Input::gameInputHeld());
 }
 
 TEST_F(AdsTest, RewardedVideoRaisesReadyAfterASecondThenRewardThenReloads) {

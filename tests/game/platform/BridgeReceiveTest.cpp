@@ -191,6 +191,20 @@ TEST_F(BridgeReceiveTest, RewardShowsTheFailureOrCreditsTheGold) {
   EXPECT_TRUE(static_cast<bool>(reward.Get<LambdaFunc>("ok")));
 }
 
+TEST_F(BridgeReceiveTest, RewardAboveTheSaneMaximumIsRefused) {
+  Open("MainView");
+  const int gold = main->GetUserGold();
+  for (const char* reply : {"666610099", "2147483647", "100001"}) {
+    UIManager::Instance()->Hide("MessagePopup", false);
+    bridge->OnRewardReply(std::string(reply));
+    EXPECT_EQ(main->GetUserGold(), gold) << reply;
+    EXPECT_EQ(LastOptions("MessagePopup").Get<std::string>("msg"), TextManager::Instance()->GetText(TextList::REWARD_FAIL2))
+        << reply;
+  }
+  bridge->OnRewardReply(std::string("100000"));
+  EXPECT_EQ(main->GetUserGold(), gold + 100000);
+}
+
 TEST_F(BridgeReceiveTest, RewardRepliesThatAreNotNumbersAreDroppedAndNoneIsAFailure) {
   bridge->OnRewardReply(std::string("abc"));
   bridge->OnRewardReply(std::string(""));

@@ -9,13 +9,18 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "engine/resources/Prefab.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/platform/AdmobManager.h"
 #include "game/platform/GdprManager.h"
 #include "game/platform/GdprPopup.h"
 #include "game/platform/GdprScene.h"
 #include "game/platform/houseads/HouseAdsService.h"
+#include "game/progress/MainManager.h"
 #include "game/support/GameTestFixture.h"
+#include "game/ui/LanguageLabel.h"
 #include "game/ui/SceneLoader.h"
 #include "game/ui/UIManager.h"
 
@@ -68,6 +73,38 @@ class ConsentScreensTest : public testing::GameTest {
   }
   bool LobbyIsLoading() const { return SceneLoader::Instance()->loading(); }
 };
+
+TEST_F(ConsentScreensTest, BothConsentScreensSpeakEveryLanguageAndEachCaptionFitsItsBox) {
+  MainManager* main = MainManager::Instance();
+  for (const char* page : {"UI/Popup/GdprPopup", GdprScene::kViewTemplate}) {
+    for (int language = 0; language < kLanguageCount; ++language) {
+      SCOPED_TRACE(std::string(page) + " language " + std::to_string(language));
+      main->language = static_cast<LANGUAGE>(language);
+      GameObject* screen = InstantiatePrefab(page, nullptr);
+      ASSERT_NE(screen, nullptr);
+      int captions = 0;
+      for (LanguageLabel* caption : screen->GetComponentsInChildren<LanguageLabel>(true)) {
+        ++captions;
+        const std::string& english = caption->captions[static_cast<size_t>(LANGUAGE::EN)];
+        const std::string& own = caption->captions[static_cast<size_t>(language)];
+        EXPECT_FALSE(own.empty()) << english;
+        if (language != static_cast<int>(LANGUAGE::EN) && english != "AGREE") EXPECT_NE(own, english);
+        caption->Apply();
+        Text* text = caption->gameObject()->GetComponent<Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text, own);
+        const TextLayout& laid = text->layout(1.0f);
+        const glm::vec2 box = RectTransform::Require(caption->gameObject())->rect().size();
+        EXPECT_FALSE(laid.wordsOverflow) << english;
+        EXPECT_LE(laid.fullHeight, box.y + 0.5f) << english;
+        EXPECT_LE(laid.blockWidth, box.x + 0.5f) << english;
+      }
+      EXPECT_GE(captions, 6);
+      DestroyImmediate(screen);
+    }
+  }
+  main->language = LANGUAGE::EN;
+}
 
 TEST_F(ConsentScreensTest, AgreeingInTheSceneStoresItStartsTheAdsAndGoesToTheLobby) {
   GdprScene* scene = OpenConsentScene("de");

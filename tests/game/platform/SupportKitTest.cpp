@@ -50,6 +50,31 @@ class SupportKitTest : public testing::BridgeTest {
   std::vector<std::string> opened;
 };
 
+TEST_F(SupportKitTest, TheLanguageSettingTakesKnownCodesAndNamesTheAcceptedOnesForOthers) {
+  struct Case {
+    const char* setting;
+    const char* tag;  // "" : refused, the locale's language is used
+  };
+  SupportKit::SetLanguageOverride("");
+  const std::string systemTag = SupportKit::GetLanguageTag();
+  for (const Case c : {Case{"de", "de"}, Case{"pt-BR", "pt-BR"}, Case{"zh_TW", "zh-hant"}, Case{"zh_CN", "zh-hans"},
+                       Case{"zh-hant", "zh-hant"}, Case{"id", "in"}, Case{"xx", ""}, Case{"english", ""},
+                       Case{"5", ""}}) {
+    SCOPED_TRACE(c.setting);
+    LogCapture log;
+    EXPECT_EQ(SupportKit::SetLanguageOverride(c.setting), c.tag[0] != '\0');
+    if (c.tag[0] != '\0') {
+      EXPECT_EQ(SupportKit::GetLanguageTag(), c.tag);
+      EXPECT_FALSE(log.Contains("Accepted codes"));
+    } else {
+      EXPECT_EQ(SupportKit::GetLanguageTag(), systemTag);
+      EXPECT_TRUE(log.Contains(std::string("unknown code \"") + c.setting + "\""));
+      EXPECT_TRUE(log.Contains(SupportKit::AcceptedLanguageCodes()));
+    }
+  }
+  SupportKit::SetLanguageOverride("");
+}
+
 TEST_F(SupportKitTest, PagesOpenOnlyAsWebAddresses) {
   SupportKit::OpenStorePage("com.torvane.draymarch");
   SupportKit::OpenHelpPage();  // not set: nothing opens

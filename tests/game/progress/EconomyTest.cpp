@@ -1,5 +1,7 @@
 #include "game/match/GPGSManager.h"
 #include "game/platform/AdmobManager.h"
+#include "game/progress/EconomyLimits.h"
+#include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/progress/Ticks.h"
 #include "game/support/GameTestFixture.h"
@@ -184,6 +186,55 @@ TEST(LanguageTag, FirstMatchingTestDecides) {
       {"tr-TR", LANGUAGE::TR}, {"en-US", LANGUAGE::EN}, {"nl-NL", LANGUAGE::EN},
   };
   for (const Case& c : cases) EXPECT_EQ(MainManager::LanguageFromTag(c.tag), c.lang) << c.tag;
+}
+
+TEST_F(EconomyTest, CountersStayWithinTheirMaximaOnLoad) {
+  // A save edited by hand: every counter at or past the 32-bit end, or below zero.
+  WriteData("/Json/userInfo.json",
+            R"({"saveCount":2147483647,"gold":2147483647,"itemList":[-5],"score":[2147483647,-1],)"
+            R"("rewardScore":2147483647,"reviewCount":2147483647,"lastAccessTimeReward":-9223372036854775807})");
+  bool first = true;
+  const UserInfo info = FileManager::Instance()->ReadUserInfo(first);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(info.saveCount, economy::kMaxSaveCount);
+  EXPECT_EQ(info.gold, economy::kMaxGold);
+  EXPECT_EQ(info.itemList, std::vector<int>{0});
+  EXPECT_EQ(info.score, (std::vector<int>{economy::kMaxScore, 0}));
+  EXPECT_EQ(info.rewardScore, economy::kMaxRewardScore);
+  EXPECT_EQ(info.reviewCount, economy::kMaxReviewCount);
+  EXPECT_EQ(info.lastAccessTimeReward, 0);
+}
+
+TEST_F(EconomyTest, EveryAdditionSaturatesAtItsMaximum) {
+  user().gold = economy::kMaxGold - 10;
+  mm()->AddGold(666610099);
+  EXPECT_EQ(mm()->GetUserGold(), economy::kMaxGold);
+  mm()->AddGold(-2147483647);
+  EXPECT_EQ(mm()->GetUserGold(), 0);
+  user().gold = economy::kMaxGold;
+  mm()->ClearChallenge(2147483647);
+  mm()->ClearMulti(true);
+  mm()->GetStageCoinItem(1, 0);
+  EXPECT_EQ(mm()->GetUserGold(), economy::kMaxGold);
+
+  user().itemList = {economy::kMaxItems - 1};
+  mm()->AddItem(0, 2147483647);
+  EXPECT_EQ(mm()->GetItem(0), economy::kMaxItems);
+  user().score = {economy::kMaxScore, 0};
+  mm()->SetAddScore(0, 1);
+  mm()->SetAddScore(1, 2147483647);
+  EXPECT_EQ(user().score, (std::vector<int>{economy::kMaxScore, economy::kMaxScore}));
+
+  // The reward road walks at most a maximum's worth of points and still pays in order.
+  user().rewardScore = economy::kMaxRewardScore;
+  mm()->AddRewardPresentScore(2147483647);
+  EXPECT_GE(mm()->GetRewardPresentScore(), 0);
+  EXPECT_EQ(mm()->GetUserGold(), economy::kMaxGold);
+
+  // The save counter stops at its maximum and never goes back.
+  user().saveCount = economy::kMaxSaveCount;
+  mm()->WriteUserInfo(false);
+  EXPECT_EQ(user().saveCount, economy::kMaxSaveCount);
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "game/objects/ItemObject.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameSceneTestSupport.h"
+#include "game/ui/SceneLoader.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/screens/popup/MessagePopup.h"
 
 namespace dm::game::testing {
 namespace {
@@ -21,6 +24,7 @@ GSE_MainClass GroundRow(int tiles) {
   for (int i = 0; i < tiles; ++i) {
     map.InGamePlane.push_back(MapEntry(i == 0 ? "Ground" : "Ground (" + std::to_string(i) + ")", 40.0f * i, 0.0f));
   }
+  map.InGameMissionObject.push_back(MapEntry("ParkingArea"));  // something to play
   return map;
 }
 
@@ -195,12 +199,45 @@ TEST_F(GameSceneTest, ARebuildClearsTheGroupsFirst) {
   EXPECT_EQ(Group("Deco")->childCount(), decoCount);
 }
 
-TEST_F(GameSceneTest, MissingMapStillHandsOverWithNothingPlaced) {
-  Build(GameMode::GM_STAGE, 399);
-  EXPECT_TRUE(scene_->buildStats().finished);
-  for (const char* group : {"Object", "Plane", "Player", "MissionObject", "Deco"}) {
-    ASSERT_NE(Group(group), nullptr) << group;
-    EXPECT_EQ(Group(group)->childCount(), 0) << group;
+TEST_F(GameSceneTest, AMapWithNoMissionToPlayIsRefusedAndLeadsBackToTheLobby) {
+  WriteAsset("UI/Popup/MessagePopup.prefab", R"({"name":"MessagePopup","components":[{"type":"MessagePopup"}]})");
+  Resources::Refresh();
+  GSE_MainClass groundOnly = GroundRow(2);
+  groundOnly.InGameMissionObject.clear();
+  GSE_MainClass arrowsOnly = groundOnly;
+  arrowsOnly.InGameMissionObject = {MapEntry("ArrowMObject"), MapEntry("ArrowMObject (1)", 0.0f, 10.0f)};
+  struct Case {
+    const char* what;
+    std::string text;  // "-" writes no map at all
+  };
+  const Case cases[] = {{"missing", "-"},
+                        {"empty", ""},
+                        {"garbage", "{{{ not a map"},
+                        {"no lists", "{}"},
+                        {"ground only", StageMapToJson(groundOnly)},
+                        {"arrows only", StageMapToJson(arrowsOnly)}};
+  int number = 300;
+  for (const Case& c : cases) {
+    ++number;
+    if (c.text != "-") WriteAsset(StageMapPath(GameMode::GM_STAGE, number) + ".json", c.text);
+    Resources::Refresh();
+    LogCapture log;
+    Build(GameMode::GM_STAGE, number);
+    EXPECT_TRUE(scene_->buildStats().finished) << c.what;
+    EXPECT_TRUE(scene_->buildStats().refused) << c.what;
+    EXPECT_TRUE(log.Contains("has no mission to play; back to the lobby")) << c.what;
+    auto* message = dynamic_cast<MessagePopup*>(UIManager::Instance()->TopView());
+    ASSERT_NE(message, nullptr) << c.what;
+    // Nothing was played, so nothing is recorded.
+    EXPECT_EQ(MainManager::Instance()->GetTotalStar(), 0) << c.what;
+    if (number < 300 + static_cast<int>(std::size(cases))) {
+      UIManager::Instance()->Hide(MessagePopup::GetViewName(), false);
+      continue;
+    }
+    // The notice's one button (the back key answers it too) goes back to the lobby.
+    EXPECT_FALSE(SceneLoader::Instance()->loading());
+    message->BackKeyAction();
+    EXPECT_TRUE(SceneLoader::Instance()->loading());
   }
 }
 

@@ -204,6 +204,19 @@ TEST_F(GameViewTest, AFreeContinueThatShowsAnAdResumesAfterTheAdsDelay) {
   EXPECT_EQ(view->GetCrashCount(), 0);
 }
 
+TEST_F(GameViewTest, OnlyANumberedStageRecordsAndPaysItsCoins) {
+  MainManager* main = MainManager::Instance();
+  for (const GameMode mode : {GameMode::GM_MULTI, GameMode::GM_STAGE}) {
+    ResetGame();
+    ASSERT_NE(StartGame(mode, 7), nullptr);
+    const int gold = main->GetUserGold();
+    view->GetItem(ItemObject::ItemType::coin, 0);
+    const bool stage = mode == GameMode::GM_STAGE;
+    EXPECT_EQ(main->GetStageCoinIsRemain(7, 0), !stage) << static_cast<int>(mode);
+    EXPECT_EQ(main->GetUserGold(), gold + (stage ? MetaInfo::stageCoin : 0)) << static_cast<int>(mode);
+  }
+}
+
 TEST_F(GameViewTest, AChallengeEndsWithItsScoreAndWinsWhenItsMissionIsDone) {
   StartGame(GameMode::GM_CHALLENGE, 0, {}, 1);
   MainManager* main = MainManager::Instance();

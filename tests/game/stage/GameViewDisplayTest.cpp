@@ -1,16 +1,20 @@
 // The in-game screen as each refresh draws it: the layout of both control types, panels
 // and lives by mode, the item button, the shield gauge and colour, the mission label, the
 // cockpit frame and mirrors, the clock and the tutorial pointer.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameViewTestSupport.h"
+#include "game/ui/EdgePin.h"
 #include "game/ui/screens/TutorialPointerImage.h"
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
@@ -246,6 +250,115 @@ TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMi
   EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
   gear->SelectGear(2);
   EXPECT_FALSE(pointer->shown());
+}
+
+// The centre of a widget's rectangle in window pixels.
+glm::vec2 CentreOf(GameObject* widget) {
+  const auto corners = RectTransform::Require(widget)->GetWorldCorners();
+  return glm::vec2(corners[0] + corners[2]) * 0.5f;
+}
+
+TEST_F(GameViewDisplayTest, TheTutorialPointerSitsOnItsControlFromTheFirstHintAtEveryWindowSize) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  for (const glm::ivec2 window : {glm::ivec2(1280, 720), glm::ivec2(1920, 1080)}) {
+    SCOPED_TRACE(window.x);
+    Screen::SetSize(window.x, window.y);
+    const float scale = static_cast<float>(window.y) / 720.0f;
+    // Stage 1: the accelerator, on the first hint of the launch.
+    ResetGame();
+    StartGame(GameMode::GM_STAGE, 1);
+    Frames(2);
+    auto* pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+    ASSERT_TRUE(pointer->shown());
+    const glm::vec2 ring = CentreOf(pointer->transform()->GetChild(0)->gameObject());
+    auto* pedals = Widget("btnBreakAccel")->GetComponent<BreakAccelButton>();
+    EXPECT_LT(glm::distance(ring, CentreOf(pedals->imgAccel()->gameObject())), 3.0f);
+
+    // Stage 2: the R of the gear selector, drawn on its panel at (-38, 32) from the centre.
+    ResetGame();
+    StartGame(GameMode::GM_STAGE, 2);
+    Frames(2);
+    pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+    ASSERT_TRUE(pointer->shown());
+    const glm::vec2 reverse = CentreOf(Widget("btnGear")) + glm::vec2(-38.0f, 32.0f) * scale;
+    EXPECT_LT(glm::distance(CentreOf(pointer->transform()->GetChild(0)->gameObject()), reverse), 3.0f);
+  }
+}
+
+// The window shapes the game is played in: tablets to tall phones, and a portrait window.
+constexpr glm::ivec2 kWindowShapes[] = {{1024, 768}, {1280, 800}, {1280, 720}, {1560, 720},
+                                        {1600, 720}, {1680, 720}, {720, 1280}};
+
+struct PixelRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  bool Overlaps(const PixelRect& o) const {
+    return min.x < o.max.x - 0.5f && o.min.x < max.x - 0.5f && min.y < o.max.y - 0.5f && o.min.y < max.y - 0.5f;
+  }
+};
+PixelRect RectOf(GameObject* widget) {
+  const auto c = RectTransform::Require(widget)->GetWorldCorners();
+  return {glm::min(glm::vec2(c[0]), glm::vec2(c[2])), glm::max(glm::vec2(c[0]), glm::vec2(c[2]))};
+}
+
+TEST_F(GameViewDisplayTest, EveryControlIsWhollyOnScreenApartAndAtItsEdgeInEveryWindowShape) {
+  const char* controls[] = {"btnPause", "btnItem", "btnCamera", "pnlParkingInfo", "imgBreak", "imgAccel", "btnGear", "btnHand"};
+  StartGame(GameMode::GM_STAGE, 6);
+  for (const int controlType : {0, 1}) {
+    MainManager::Instance()->GetHardWareInfo().controlType = controlType;
+    view->Refresh();
+    float gearToRightAt169 = -1.0f;
+    for (const glm::ivec2 window : kWindowShapes) {
+      SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y) + " layout " + std::to_string(controlType));
+      Screen::SetSize(window.x, window.y);
+      Frames(1);
+      std::vector<PixelRect> rects;
+      for (const char* name : controls) {
+        const PixelRect r = RectOf(Widget(name));
+        EXPECT_GE(r.min.x, -0.5f) << name;
+        EXPECT_GE(r.min.y, -0.5f) << name;
+        EXPECT_LE(r.max.x, window.x + 0.5f) << name;
+        EXPECT_LE(r.max.y, window.y + 0.5f) << name;
+        for (size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(r.Overlaps(rects[i])) << name << " and " << controls[i];
+        rects.push_back(r);
+      }
+      // The gear selector keeps its distance to its side of the screen, in layout units.
+      const float scale = std::min(window.x / 1280.0f, window.y / 720.0f);
+      const PixelRect gear = RectOf(Widget("btnGear"));
+      const float toEdge = (controlType == 0 ? window.x - gear.max.x : gear.min.x) / scale;
+      if (window == glm::ivec2(1280, 720)) gearToRightAt169 = toEdge;
+      if (gearToRightAt169 >= 0.0f) EXPECT_NEAR(toEdge, gearToRightAt169, 1.0f);
+    }
+    Screen::SetSize(1280, 720);
+    Frames(1);
+  }
+}
+
+TEST_F(GameViewDisplayTest, TheChallengeCoinPanelIsSizedToItsIconAndCount) {
+  StartGame(GameMode::GM_CHALLENGE, 0);
+  Frames(1);
+  const PixelRect panel = RectOf(Widget("imgInfoBg2"));
+  EXPECT_LE(panel.max.x - panel.min.x, 220.0f);  // a short count, not the stage panel's width
+  for (const char* inside : {"imgCoin", "lblMission"}) {
+    const PixelRect r = RectOf(Widget(inside));
+    EXPECT_TRUE(r.min.x >= panel.min.x && r.max.x <= panel.max.x) << inside;
+  }
+}
+
+TEST_F(GameViewDisplayTest, TheSafeAreaInsetKeepsEdgeControlsInFromTheSides) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  StartGame(GameMode::GM_STAGE, 6);
+  Screen::SetSize(1600, 720);
+  Frames(1);
+  const float pauseLeft = RectOf(Widget("pnlBtns")).min.x;
+  const float gearRight = RectOf(Widget("btnGear")).max.x;
+  SetSafeAreaInset(40.0f);
+  view->Refresh();  // the layout is placed again at each refresh
+  Frames(1);
+  EXPECT_NEAR(RectOf(Widget("pnlBtns")).min.x, pauseLeft + 40.0f, 0.5f);
+  EXPECT_NEAR(RectOf(Widget("btnGear")).max.x, gearRight - 40.0f, 0.5f);
+  SetSafeAreaInset(0.0f);
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The play state and rules of one game: the start, crashes and lives, the shield, pickups,
 // missions, the clocks and the end checks per mode.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/match/GPGSManager.h"
 #include "game/match/GhostObject.h"
 #include "game/objects/ItemObject.h"
 #include "game/platform/AdaptManager.h"
 #include "game/progress/MainManager.h"
+#include "game/stage/GameController.h"
 #include "game/stage/GameViewTestSupport.h"
 #include "game/stage/MetaInfo.h"
 #include "game/vehicle/CameraControlButton.h"
@@ -23,6 +26,13 @@ bool ActiveMissions(GameObject* group, std::vector<bool> expected) {
   std::vector<bool> actual;
   for (Transform* child : group->transform()->children()) actual.push_back(child->gameObject()->activeSelf());
   return actual == expected;
+}
+
+TEST_F(GameViewTest, TheViewStaysOutOfSightWhileItsStageIsBuilt) {
+  BuildStage(2);
+  view = UIManager::Instance()->Show<GameView>(Options{{"gameMode", GameMode::GM_MULTI}, {"stageNumber", 3}});
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->transform()->localPosition(), GameView::kHiddenPosition);  // before SetChild2
 }
 
 TEST_F(GameViewTest, TheStageIsPreviewedWithTimeStoppedThenPlayStartsFromThePopupsExit) {
@@ -47,6 +57,25 @@ TEST_F(GameViewTest, TheStageIsPreviewedWithTimeStoppedThenPlayStartsFromThePopu
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events.front().name, "StageEnter");
   EXPECT_EQ(events.front().pairs, (AdaptManager::EventPairs{{"StageNo", "5"}}));
+}
+
+TEST_F(GameViewTest, AHandLaidStageUnderTheHarnessGoesToThePreviewAndIntoPlay) {
+  BuildStage(2);
+  GameObject* root = GameObject::Find("GameRoot");
+  root->SetActive(false);
+  auto* harness = root->AddComponent<GameController>();
+  harness->refreshObject = false;  // the plain missions here have no templates
+  root->SetActive(true);           // wakes the harness
+  view = dynamic_cast<GameView*>(harness->gameView());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->gamePhase(), GamePhase::GP_START);
+  EXPECT_EQ(view->remainMissionCountMax(), 2);
+  ASSERT_EQ(ShowCount("CameraMovePopup"), 1);
+  CallOption("CameraMovePopup", "exit");
+  ASSERT_EQ(ShowCount("TutorialPopup"), 1);  // the harness plays as stage 1
+  CallOption("TutorialPopup", "exit");
+  EXPECT_EQ(view->gamePhase(), GamePhase::GP_PLAYING);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameViewTest, StagesOneAndThreeTeachBeforePlayTheOthersStartFromThePreview) {
@@ -257,6 +286,21 @@ TEST_F(GameViewTest, TutorialHintsEndWithTheFirstMissionDone) {
   missionGroup->transform()->GetChild(0)->SetParent(nullptr);
   view->RefreshMission(false, true);
   EXPECT_FALSE(view->isTutorial());
+}
+
+TEST_F(GameViewTest, ARaceStartedWithoutAMatchIsTheLocalPlayerAgainstASimulatedOpponent) {
+  MainManager::Instance()->nation = "de";
+  StartGame(GameMode::GM_MULTI, 4);  // as `--start multi:4` does: no names, no nations
+  ASSERT_NE(view->ghost(), nullptr);
+  view->ghost()->GetRecordCar().gameOverFrame = 1;
+  RunUntilTick(2);
+  ASSERT_EQ(view->gamePhase(), GamePhase::GP_GAMEEND);
+  EXPECT_EQ(Option<std::string>("GameResultPopup", "name1"), GPGSManager::LocalPlayerName());
+  EXPECT_EQ(Option<std::string>("GameResultPopup", "nation1"), "de");
+  const std::string rival = Option<std::string>("GameResultPopup", "name2");
+  EXPECT_FALSE(rival.empty());
+  const auto& nations = MetaInfo::multiFakeNation;
+  EXPECT_NE(std::find(nations.begin(), nations.end(), Option<std::string>("GameResultPopup", "nation2")), nations.end());
 }
 
 TEST_F(GameViewTest, ARaceIsWonWhenTheOpponentsGhostFailsFirstAndLostWhenItClearsFirst) {

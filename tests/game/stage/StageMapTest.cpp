@@ -139,6 +139,11 @@ TEST_F(StageMapRecord, MalformedEntriesKeepWhatTheyCan) {
       {R"j({"Name":"../../Secret","Transform":[0,0,0,0,0,0,10,10,10],"Option":[]})j",
        R"j(InGameObject[1] "../../Secret": the template name is not a plain name; skipped)j", false, {}, {}},
       {R"j([1,2,3])j", "InGameObject[1]: not an object; skipped", false, {}, {}},
+      // A flattened object has no body the physics or the autopilot can work with.
+      {R"j({"Name":"Cart (2)","Transform":[0,0,0,0,0,0,10,0,10],"Option":[]})j",
+       R"j(InGameObject[1] "Cart (2)": Transform has a scale of 0; skipped)j", false, {}, {}},
+      {R"j({"Name":"Cart (2)","Transform":[0,0,0,0,0,0,0.04,10,10],"Option":[]})j",
+       R"j(InGameObject[1] "Cart (2)": Transform has a scale of 0; skipped)j", false, {}, {}},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -197,6 +202,21 @@ TEST_F(StageMapRecord, MalformedMapsAsAWhole) {
   EXPECT_TRUE(log.Contains("Stage map Json/mapData/3: InGamePlane has 5000 entries; only the first 4096 are kept"));
 }
 
+TEST_F(StageMapRecord, OnlyOnePlayerBusIsKept) {
+  std::string text = R"j({"InGamePlane":[],"InGameObject":[],"InGameMissionObject":[],"InGamePlayer":[)j";
+  for (int i = 0; i < 4096; ++i) {
+    if (i > 0) text += ',';
+    text += R"j({"Name":"PlayerCar","Transform":[)j" + std::to_string(i) + R"j(,0,0,0,0,0,10,10,10],"Option":[]})j";
+  }
+  text += "]}";
+  LogCapture log;
+  GSE_MainClass map;
+  ASSERT_TRUE(ParseStageMap(text, "Json/mapData/4", map));
+  ASSERT_EQ(map.InGamePlayer.size(), 1u);
+  EXPECT_EQ(map.InGamePlayer[0].Transform[0], 0);
+  EXPECT_TRUE(log.Contains("Stage map Json/mapData/4: InGamePlayer has 4096 entries; only the first bus is kept"));
+}
+
 class StageMapLoadTest : public StageTest {};
 
 TEST_F(StageMapLoadTest, LoadsByModeAndReportsMissingOrEmptyMaps) {
@@ -252,6 +272,14 @@ TEST_F(StageMapLoadTest, PlacingSetsPoseAndOptionsAndSkipsUnknownTemplates) {
   EXPECT_EQ(ReadStageOptions(*placed[2]), (std::vector<std::int32_t>{30, 10, 100}));
   // The third option of this behaviour is its speed-up delay.
   EXPECT_EQ(ReadStageOptions(*placed[3]), (std::vector<std::int32_t>{10, 20, 30}));
+
+  // Speeds and times below 0 are placed as 0; a path length may point backwards (above).
+  GSE_SubClass sensor = map.InGameObject[3];
+  sensor.Option = {-40, -10, -20};
+  GameObject* reversed = PlaceStageEntry(group->transform(), sensor, {"Json/mapData/12", "InGameObject", 4});
+  ASSERT_NE(reversed, nullptr);
+  EXPECT_EQ(ReadStageOptions(*reversed), (std::vector<std::int32_t>{0, 0, 0}));
+  EXPECT_TRUE(log.Contains(R"j(InGameObject[4] "PatrolCar2": PatrolCar2Object option _moveVelo is negative; 0 is used)j"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "game/support/GameTestFixture.h"
 #include "engine/ui/Text.h"
+#include "game/platform/houseads/HouseAdView.h"
 #include "game/progress/MainManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/CameraMovePopup.h"
@@ -102,6 +103,29 @@ TEST_F(GuidancePopupTest, BackKeyEndsThePreviewOnceAndDestroysIt) {
   rt_.Tick(1.0f / 60.0f);
   EXPECT_EQ(exits, 1);
   EXPECT_EQ(UIManager::Instance()->GetView("CameraMovePopup"), nullptr);
+}
+
+TEST_F(GuidancePopupTest, BackKeyUnderAFullScreenAdLeavesThePreviewAlone) {
+  AddMission({0.0f, 0.0f, 30.0f});
+  int exits = 0;
+  UIManager::Instance()->Show("CameraMovePopup", Options{{"exit", LambdaFunc([&] { ++exits; })}});
+  houseads::HouseAdTiming timing;
+  timing.closeDelay = 0.5f;
+  houseads::HouseAdView* ad = houseads::HouseAdView::Create(houseads::HouseAdView::Kind::Interstitial, timing);
+  auto backKey = [&] {
+    Input::InjectKey(Key::Escape, true);
+    rt_.Tick(1.0f / 60.0f);
+    Input::InjectKey(Key::Escape, false);
+    rt_.Tick(1.0f / 60.0f);
+  };
+  backKey();  // "Close in 1": the key belongs to the ad
+  EXPECT_EQ(exits, 0);
+  EXPECT_NE(UIManager::Instance()->GetView("CameraMovePopup"), nullptr);
+  for (int frame = 0; frame < 60 && !ad->closable(); ++frame) rt_.Tick(1.0f / 60.0f);
+  ASSERT_TRUE(ad->closable());
+  ad->Close();
+  backKey();
+  EXPECT_EQ(exits, 1);
 }
 
 TEST_F(GuidancePopupTest, TutorialDemonstrationsLastTheirTimeAndCannotBeSkipped) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "engine/json/JsonUtility.h"
+#include "game/progress/HardWareInfo.h"
 #include "game/stage/MetaInfo.h"
 
 namespace dm::game::testing {
@@ -94,6 +96,22 @@ TEST_F(BusCameraTest, CameraButtonCyclesTypesAndTheCockpitSeatsTheCameraAtTheDri
     }
   }
   EXPECT_EQ(cameraControl->GetCameraType(), 0) << "four presses come back round";
+}
+
+TEST_F(BusCameraTest, ANewCameraIsSavedAtOnceWithoutWaitingForTheEndOfTheGame) {
+  MainManager::Instance()->GetHardWareInfo().cameraType = 0;
+  BuildStage();
+  cameraControl->ChangeCameraStatus();
+  // The game may be quit right now, with the in-game view never destroyed in order.
+  EXPECT_NE(ReadData("/Json/hardwareInfo.json").find("\"cameraType\":1"), std::string::npos)
+      << ReadData("/Json/hardwareInfo.json");
+  const glm::vec2 at(300.0f, 400.0f);
+  Down(7, at);
+  Move(7, at + glm::vec2(0.0f, 100.0f));
+  Up(7, at + glm::vec2(0.0f, 100.0f));
+  HardWareInfo onDisk;
+  ASSERT_TRUE(JsonUtility::FromJson(ReadData("/Json/hardwareInfo.json"), onDisk));
+  EXPECT_FLOAT_EQ(onDisk.cameraYRot, cameraControl->yRot);
 }
 
 TEST_F(BusCameraTest, FollowerClosesATenthOfTheGapPerStep) {

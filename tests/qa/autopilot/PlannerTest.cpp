@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "qa/autopilot/HybridAStar.h"
 #include "qa/autopilot/OccupancyGrid.h"
@@ -132,6 +133,53 @@ TEST(PlannerTest, FindsTheWayAroundAWallAndReportsNoneWhenItIsClosed) {
   quick.maxExpansions = 40000;
   HybridAStar closed(grid, shape, quick);
   EXPECT_FALSE(closed.Plan(Pose2{0.0f, 0.0f, 0.0f}, goal).found);
+}
+
+TEST(PlannerTest, EndsWithNoPlanOnItsBudgetOrOnAHostileStage) {
+  // A search that cannot succeed stops at its time budget: the goal's pen has a gap of 2.6 m,
+  // wide enough for the grid's shortest way but too narrow for the bus and its margin.
+  OccupancyGrid grid = Yard();
+  grid.FillRect({0.0f, 38.0f}, {4.7f, 0.3f}, 0.0f, true);
+  grid.FillRect({-2.7f, 32.0f}, {1.4f, 0.3f}, 0.0f, true);
+  grid.FillRect({2.7f, 32.0f}, {1.4f, 0.3f}, 0.0f, true);
+  grid.FillRect({-4.4f, 35.0f}, {0.3f, 3.0f}, 0.0f, true);
+  grid.FillRect({4.4f, 35.0f}, {0.3f, 3.0f}, 0.0f, true);
+  grid.ComputeDistances();
+  PlanGoal goal;
+  goal.kind = PlanGoal::Kind::Area;
+  goal.areaCentre = {0.0f, 35.0f};
+  goal.areaHalf = {0.5f, 0.5f};
+  PlannerSettings hurried;
+  hurried.maxExpansions = 1 << 30;
+  hurried.maxSeconds = 0.0f;
+  const PlanResult timedOut = HybridAStar(grid, BusShape{}, hurried).Plan(Pose2{0.0f, 0.0f, 0.0f}, goal);
+  EXPECT_FALSE(timedOut.found);
+  EXPECT_TRUE(timedOut.outOfTime) << timedOut.expansions << " expansions";
+  EXPECT_LE(timedOut.expansions, 1024);
+
+  // A flattened bus, a pose that is not a number, a ground that is not finite or too wide:
+  // each is "no plan" at once, never a conversion of NaN or a grid without bound.
+  BusShape flat;
+  flat.halfWidth = 0.0f;
+  const float nan = std::nanf("");
+  EXPECT_FALSE(HybridAStar(grid, flat, PlannerSettings{}).Plan(Pose2{0.0f, 0.0f, 0.0f}, goal).found);
+  EXPECT_FALSE(HybridAStar(grid, BusShape{}, PlannerSettings{}).Plan(Pose2{nan, 0.0f, 0.0f}, goal).found);
+  RoutePlanner flatPlanner(grid, flat, RouteSettings{});
+  EXPECT_EQ(flatPlanner.Plan(Pose2{}, 0, {SlotAt(0.0f, 34.0f, 0.0f, true)}, {}).detail,
+            "the bus has no usable size or position");
+  for (const float edge : {nan, std::numeric_limits<float>::infinity(), 1.0e6f}) {
+    OccupancyGrid hostile;
+    hostile.Reset(-edge, 0.0f, edge, 10.0f, 0.25f, false);
+    EXPECT_FALSE(hostile.usable()) << edge;
+    EXPECT_EQ(hostile.width(), 1);
+    int cx = 0;
+    int cz = 0;
+    EXPECT_FALSE(hostile.CellOf(nan, 1.0e30f, cx, cz));
+    RoutePlanner planner(hostile, BusShape{}, RouteSettings{});
+    const RoutePlan plan = planner.Plan(Pose2{}, 0, {SlotAt(0.0f, 34.0f, 0.0f, true)}, {});
+    EXPECT_FALSE(plan.ok);
+    EXPECT_NE(plan.detail.find("not finite or wider than"), std::string::npos) << plan.detail;
+  }
 }
 
 TEST(RouteOrderTest, TakesTheStarAlwaysAndCoinsOnlyWhenCheap) {

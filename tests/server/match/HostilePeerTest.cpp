@@ -158,6 +158,9 @@ TEST(HostilePeer, EveryBadInputDropsItsSenderWhileAHundredRoomsRaceOn) {
   };
   test::PumpUntil(all, settled, 5000, serviceRaw);
   test::PumpUntil(all, [] { return false; }, 300, serviceRaw);  // and a little longer for stragglers
+  // The races must go on past the barrage: every racer hears what was sent after it.
+  const uint32_t sentBeforeTheEnd = sequence;
+  test::PumpUntil(all, [] { return false; }, 400, serviceRaw);
 
   for (std::size_t i = 0; i < rows.size(); ++i) {
     auto [raw, c] = connectionOf[i];
@@ -201,7 +204,7 @@ TEST(HostilePeer, EveryBadInputDropsItsSenderWhileAHundredRoomsRaceOn) {
         last = seq;
         ++heard;
       }
-      EXPECT_GT(heard, 20) << me.client->Self().displayName;
+      EXPECT_GT(last, sentBeforeTheEnd) << me.client->Self().displayName << " heard " << heard;
     }
   }
   EXPECT_LT(residentAfter - residentBefore, kMaxGrowthKiB) << "resident memory grew from " << residentBefore << " KiB";

@@ -7,6 +7,7 @@
 #include "engine/platform/Application.h"
 #include "engine/services/HostClipboard.h"
 #include "engine/platform/Settings.h"
+#include "engine/core/TextCut.h"
 
 namespace dm {
 namespace {
@@ -22,13 +23,7 @@ bool IsWebPage(const std::string& url) {
   return (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) && Application::IsOpenableUrl(url);
 }
 
-std::string CutToast(const std::string& text) {
-  if (text.size() <= DesktopHost::kMaxToastBytes) return text;
-  std::size_t end = DesktopHost::kMaxToastBytes;
-  // Do not split a UTF-8 sequence.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
+std::string CutToast(const std::string& text) { return CutUtf8(text, DesktopHost::kMaxToastBytes); }
 
 }  // namespace
 
@@ -161,7 +156,7 @@ DesktopHostConfig DesktopHost::ConfigFrom(const Settings& settings, const std::s
   if (!nation.empty()) {
     const std::string checked = NationOf(nation);
     if (checked.empty()) {
-      Log::Warning("Host: setting nation \"" + nation.substr(0, 16) + "\" is not a two-letter code; ignored");
+      Log::Warning("Host: setting nation \"" + CutUtf8(nation, 16) + "\" is not a two-letter code; ignored");
     } else {
       config.nation = checked;
     }

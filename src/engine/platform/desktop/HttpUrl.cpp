@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/core/TextCut.h"
+
 namespace dm {
 
 HttpUrl ParseHttpUrl(const std::string& url) {
@@ -40,14 +42,16 @@ HttpUrl ParseHttpUrl(const std::string& url) {
   const size_t bracket = out.authority.rfind(']');
   if (colon != std::string::npos && (bracket == std::string::npos || colon > bracket)) {
     const std::string port = out.authority.substr(colon + 1);
+    // At most five digits are read, so the number cannot overflow however long the text is.
     long value = 0;
     bool digits = !port.empty() && port.size() <= 5;
-    for (const char c : port) {
+    for (std::size_t i = 0; digits && i < port.size(); ++i) {
+      const char c = port[i];
       if (!std::isdigit(static_cast<unsigned char>(c))) digits = false;
       value = value * 10 + (c - '0');
     }
     if (!digits || value < 1 || value > 65535) {
-      out.error = "bad port \"" + port + "\"";
+      out.error = "bad port \"" + CutUtf8(port, 16) + "\"";
       return out;
     }
     if (colon == 0) {

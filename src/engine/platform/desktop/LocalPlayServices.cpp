@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextCut.h"
+#include "engine/json/Json.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformSystem.h"
@@ -32,7 +34,7 @@ std::string NewPlayerId() {
   return text;
 }
 
-std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kMaxNameBytes)); }
+std::string CutName(const std::string& name) { return CutUtf8(name, kMaxNameBytes); }
 
 std::unique_ptr<PlayServicesClient>& Slot() {
   static std::unique_ptr<PlayServicesClient> client;
@@ -199,11 +201,23 @@ void LocalPlayServices::Load() {
 }
 
 bool LocalPlayServices::ParseStore(const std::string& text, std::string& why) {
-  const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-  if (!root.is_object()) {
-    why = root.is_discarded() ? "not JSON" : "not a JSON object";
+  nlohmann::json root;
+  std::string problem;
+  if (!ParseJson(text, root, &problem, kMaxStoreBytes) || !root.is_object()) {
+    why = problem.empty() ? "not a JSON object" : problem;
     return false;
   }
+  // A member of the wrong type (a string where a number belongs) makes value() throw: the
+  // store then counts as unreadable, like one that is not JSON.
+  try {
+    return ReadStore(root);
+  } catch (const nlohmann::json::exception& e) {
+    why = std::string("a member of the wrong type (") + e.what() + ")";
+    return false;
+  }
+}
+
+bool LocalPlayServices::ReadStore(const nlohmann::json& root) {
   const nlohmann::json& profile = root.value("profile", nlohmann::json());
   if (profile.is_object() && profile.value("playerId", std::string()).size() > 0) {
     hasProfile_ = true;

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/services/PlayServicesClient.h"
 
 namespace dm {
@@ -39,6 +41,8 @@ class LocalPlayServices : public PlayServicesClient {
  private:
   void Load();
   bool ParseStore(const std::string& text, std::string& why);
+  // Fills the state from a parsed store; throws nlohmann::json::exception on a wrongly typed member.
+  bool ReadStore(const nlohmann::json& root);
   void Save() const;
   // Hands the result to `done` on the game thread (next frame).
   static void Deliver(Completion done, bool success);

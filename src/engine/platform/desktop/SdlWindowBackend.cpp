@@ -11,7 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/desktop/SdlInputMap.h"
+#include "engine/platform/desktop/X11WindowSize.h"
 #include "engine/render/GraphicsDevice.h"
 
 namespace dm {
@@ -94,6 +96,7 @@ bool SdlWindowBackend::Open() {
 
   UpdateDrawableSize();
   GraphicsDevice::OnContextCreated(Screen::width(), Screen::height(), gles_);
+  GraphicsDevice::SetDrawableOrigin(area_.x, area_.y);
   float dpi = 0.0f;
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0) Screen::SetDpi(dpi);
   if (config_.fullScreen) SetFullScreen(true);
@@ -270,8 +273,9 @@ void SdlWindowBackend::HandleKey(const SDL_Event& event) {
 void SdlWindowBackend::HandleFinger(const SDL_Event& event) {
   const SDL_TouchFingerEvent& f = event.tfinger;
   // SDL gives positions from 0 to 1 across the window, y down.
-  const glm::vec2 position(f.x * static_cast<float>(Screen::width()),
-                           (1.0f - f.y) * static_cast<float>(Screen::height()));
+  // Into the game's area of the drawable (bars of a letterboxed window lie outside it).
+  const glm::vec2 position(f.x * static_cast<float>(drawableW_) - static_cast<float>(area_.x),
+                           (1.0f - f.y) * static_cast<float>(drawableH_) - static_cast<float>(area_.y));
   int slot = -1;
   for (int i = 0; i < kMaxTouches; ++i) {
     if (fingerUsed_[static_cast<size_t>(i)] && fingers_[static_cast<size_t>(i)] == f.fingerId) slot = i;
@@ -356,8 +360,36 @@ void SdlWindowBackend::UpdateDrawableSize() {
   int height = 0;
   SDL_GL_GetDrawableSize(window_, &width, &height);
   if (width <= 0 || height <= 0) return;  // minimised
-  Screen::SetSize(width, height);
-  if (context_ != nullptr && GraphicsDevice::IsAvailable()) GraphicsDevice::SetDrawableSize(width, height);
+  // Lay out for the pixels the window really has: keep the drawable-to-window ratio (high
+  // density screens) and scale the X server's size by it.
+  int askedW = 0;
+  int askedH = 0;
+  SDL_GetWindowSize(window_, &askedW, &askedH);
+  int realW = askedW;
+  int realH = askedH;
+  if (askedW > 0 && askedH > 0 && X11WindowSize(window_, realW, realH) && (realW != askedW || realH != askedH)) {
+    const int drawableW = width * realW / askedW;
+    const int drawableH = height * realH / askedH;
+    if (drawableW > 0 && drawableH > 0 && (drawableW != width || drawableH != height)) {
+      const std::string line = "Window: " + std::to_string(askedW) + " x " + std::to_string(askedH) + " asked, " +
+                               std::to_string(realW) + " x " + std::to_string(realH) + " given; laid out for that";
+      if (line != lastSizeNote_) Log::Info(line);
+      lastSizeNote_ = line;
+      width = drawableW;
+      height = drawableH;
+    }
+  }
+  windowW_ = realW > 0 ? realW : width;
+  windowH_ = realH > 0 ? realH : height;
+  drawableW_ = width;
+  drawableH_ = height;
+  // A portrait window shows the game in a landscape band.
+  area_ = LandscapeArea(width, height);
+  Screen::SetSize(area_.width, area_.height);
+  if (context_ != nullptr && GraphicsDevice::IsAvailable()) {
+    GraphicsDevice::SetDrawableSize(area_.width, area_.height);
+    GraphicsDevice::SetDrawableOrigin(area_.x, area_.y);
+  }
 }
 
 void SdlWindowBackend::SetFullScreen(bool on) {
@@ -371,13 +403,12 @@ void SdlWindowBackend::SetFullScreen(bool on) {
 }
 
 glm::vec2 SdlWindowBackend::MouseToPixels(int x, int y) const {
-  int windowW = 0;
-  int windowH = 0;
-  SDL_GetWindowSize(window_, &windowW, &windowH);
-  const float scaleX = windowW > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(windowW) : 1.0f;
-  const float scaleY = windowH > 0 ? static_cast<float>(Screen::height()) / static_cast<float>(windowH) : 1.0f;
-  // SDL counts from the top-left corner; the game from the bottom-left.
-  return {static_cast<float>(x) * scaleX, static_cast<float>(Screen::height()) - static_cast<float>(y) * scaleY};
+  // Window units to drawable pixels (the window's real size, see UpdateDrawableSize).
+  const float scaleX = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
+  const float scaleY = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
+  // SDL counts from the top-left corner; the game from the bottom-left of its area.
+  return {static_cast<float>(x) * scaleX - static_cast<float>(area_.x),
+          static_cast<float>(drawableH_) - static_cast<float>(y) * scaleY - static_cast<float>(area_.y)};
 }
 
 }  // namespace dm

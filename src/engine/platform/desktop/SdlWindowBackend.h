@@ -10,6 +10,7 @@
 #include "engine/input/Gamepad.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/AppBackend.h"
+#include "engine/platform/Letterbox.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -70,6 +71,13 @@ class SdlWindowBackend : public AppBackend {
   std::uint64_t countFromMs_ = 0;
   std::uint64_t lastShownMs_ = 0;
   int framesCounted_ = 0;
+  std::string lastSizeNote_;  // the last note of a window smaller than asked
+  // The window as it really is (window units), its drawable (pixels) and the game's area.
+  int windowW_ = 0;
+  int windowH_ = 0;
+  int drawableW_ = 0;
+  int drawableH_ = 0;
+  DrawArea area_;
   // The SDL finger in each touch slot (the slot is the pointer id), while used.
   std::array<std::int64_t, kMaxTouches> fingers_{};
   std::array<bool, kMaxTouches> fingerUsed_{};

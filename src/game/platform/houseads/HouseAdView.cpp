@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -96,9 +97,24 @@ GameObject* MakeRoot(const std::string& name, int sortingOrder) {
   return root;
 }
 
+// A full-screen ad is modal: while one shows, the game behind it gets no keys, mouse buttons
+// or controllers and its time stands still, even if a routine of the game sets the time scale
+// back to 1 meanwhile (a free continue that waits in real time). Pointers are caught by the
+// ad's own canvas, which lies above every view.
+void HoldGame(bool held) {
+  Input::SetGameInputHeld(held);
+  Time::SetGameTimeHeld(held);
+}
+
 }  // namespace
 
 HouseAdView* HouseAdView::ShowingFullScreen() { return ShowingSlot().get(); }
+
+void HouseAdView::ReleaseIfShowing() {
+  if (ShowingSlot().get() != this) return;
+  ShowingSlot().reset();
+  HoldGame(false);
+}
 
 HouseAdView* HouseAdView::Create(Kind kind, const HouseAdTiming& timing, AdSize size, AdPosition position) {
   const bool fullScreen = kind != Kind::Banner;
@@ -112,7 +128,10 @@ HouseAdView* HouseAdView::Create(Kind kind, const HouseAdTiming& timing, AdSize 
     case Kind::Interstitial: view->BuildInterstitial(); break;
     case Kind::Rewarded: view->BuildRewarded(); break;
   }
-  if (fullScreen) ShowingSlot() = view;
+  if (fullScreen) {
+    ShowingSlot() = view;
+    HoldGame(true);
+  }
   return view;
 }
 
@@ -281,10 +300,12 @@ void HouseAdView::Update() {
   FinishVideo();
 }
 
+void HouseAdView::OnDestroy() { ReleaseIfShowing(); }
+
 void HouseAdView::Close() {
   if (closed_ || !closable_) return;
   closed_ = true;
-  if (ShowingSlot().get() == this) ShowingSlot().reset();
+  ReleaseIfShowing();
   auto closedHandler = onClosed;
   dm::Destroy(gameObject());
   if (closedHandler) closedHandler();

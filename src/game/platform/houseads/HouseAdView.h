@@ -49,8 +49,12 @@ class HouseAdView : public Component {
   void Close();
 
   void Update() override;
+  // An ad destroyed without closing (a scene change, the service tearing down) lets go of the
+  // game all the same.
+  void OnDestroy() override;
 
  private:
+  void ReleaseIfShowing();
   void BuildBanner(AdSize size, AdPosition position);
   void BuildInterstitial();
   void BuildRewarded();

@@ -1,8 +1,12 @@
 // The lobby's counters and buttons, the back key, a stage button's press into the game
 // scene, and the intro's hand-over to the lobby.
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/Screen.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "game/platform/AdmobManager.h"
@@ -49,6 +53,41 @@ TEST_F(LobbyTest, TheLobbyShowsGoldAndStarsOfAllStagesAndItsFixedButtons) {
   MetaInfo::debugStageOpen = true;
   UIManager::Instance()->GetView<MainView>()->Refresh();
   EXPECT_EQ(SpriteName(title), "title_debug");
+}
+
+TEST_F(LobbyTest, TheLobbyKeepsEverythingOnScreenApartAndItsBarsAtTheSidesInEveryWindowShape) {
+  MainView* lobby = ShowLobby();
+  ASSERT_NE(lobby, nullptr);
+  const char* parts[] = {"btnExit", "imgTitle", "imgStar", "btnGold", "imgSide_l", "imgSide_r", "ScrollList", "imgPage"};
+  const auto rectOf = [&](const char* name) {
+    const auto c = RectTransform::Require(lobby->transform()->FindDeep(name)->gameObject())->GetWorldCorners();
+    return std::pair{glm::min(glm::vec2(c[0]), glm::vec2(c[2])), glm::max(glm::vec2(c[0]), glm::vec2(c[2]))};
+  };
+  for (const glm::ivec2 window : {glm::ivec2(1024, 768), glm::ivec2(1280, 800), glm::ivec2(1280, 720),
+                                  glm::ivec2(1560, 720), glm::ivec2(1600, 720), glm::ivec2(1680, 720)}) {
+    SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y));
+    Screen::SetSize(window.x, window.y);
+    Frames(1);
+    std::vector<std::pair<glm::vec2, glm::vec2>> seen;
+    for (const char* name : parts) {
+      const auto [lo, hi] = rectOf(name);
+      EXPECT_TRUE(lo.x >= -0.5f && lo.y >= -0.5f && hi.x <= window.x + 0.5f && hi.y <= window.y + 0.5f) << name;
+      for (size_t i = 0; i < seen.size(); ++i) {
+        const bool apart = hi.x <= seen[i].first.x + 0.5f || seen[i].second.x <= lo.x + 0.5f ||
+                           hi.y <= seen[i].first.y + 0.5f || seen[i].second.y <= lo.y + 0.5f;
+        EXPECT_TRUE(apart) << name << " and " << parts[i];
+      }
+      seen.emplace_back(lo, hi);
+    }
+    // The side bars stand as far from their edges as on the reference screen.
+    const float scale = std::min(window.x / 1280.0f, window.y / 720.0f);
+    EXPECT_NEAR(rectOf("imgSide_l").first.x / scale, 6.0f, 1.0f);
+    EXPECT_NEAR((window.x - rectOf("imgSide_r").second.x) / scale, 1.0f, 1.0f);
+    // The stage grid and the title share one centre line.
+    EXPECT_NEAR((rectOf("ScrollList").first.x + rectOf("ScrollList").second.x) / 2.0f,
+                (rectOf("imgTitle").first.x + rectOf("imgTitle").second.x) / 2.0f, 1.0f);
+  }
+  Screen::SetSize(1280, 720);
 }
 
 TEST_F(LobbyTest, LobbyButtonsOpenTheirPopupsAndTheShopsRefreshTheLobbyOnExit) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "app/Startup.h"
 #include "engine/core/GameObject.h"
@@ -18,8 +19,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "game/platform/GdprManager.h"
+#include "game/platform/GdprPopup.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
+#include "game/stage/GameTypes.h"
 #include "game/ui/TextManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/screens/MessagePopupType.h"
@@ -81,6 +84,29 @@ TEST(PopupShots, SavesAPictureOfEachPopup) {
       ui->Show("GameCenterPopup");
       shot("center_" + tag);
       ui->Hide("GameCenterPopup", false);
+    }
+    // A failed stage with its free continues, in English and Korean.
+    for (const LANGUAGE language : {LANGUAGE::EN, LANGUAGE::KO}) {
+      main->language = language;
+      text->ReadTextData(language);
+      ui->Show("GameResultPopup", {{"mode", GameMode::GM_STAGE}, {"win", false}, {"gold", 100}, {"gold2", 100},
+                                   {"mission", std::string("<color=#5F3382>0</color> / 1")},
+                                   {"continueGold", 0}, {"continueCount", 0}});
+      RunFor(rt, 2.0f);
+      shot(std::string("fail_") + (language == LANGUAGE::EN ? "en" : "ko"));
+      ui->Hide("GameResultPopup", false);
+    }
+    // The consent popup's two pages in the languages with the longest texts and other scripts.
+    for (const auto& [language, tag] : {std::pair{LANGUAGE::DE, "de"}, std::pair{LANGUAGE::RU, "ru"},
+                                        std::pair{LANGUAGE::FR, "fr"}, std::pair{LANGUAGE::TH, "th"},
+                                        std::pair{LANGUAGE::HI, "hi"}, std::pair{LANGUAGE::ZH_TW, "zh_TW"}}) {
+      main->language = language;
+      auto* consent = dynamic_cast<GdprPopup*>(ui->Show("GdprPopup"));
+      ASSERT_NE(consent, nullptr);
+      shot(std::string("consent1_") + tag);
+      consent->viewSeconePage();
+      shot(std::string("consent2_") + tag);
+      ui->Hide("GdprPopup", true);
     }
     ui->Cleanse();
     Screen::Reset();

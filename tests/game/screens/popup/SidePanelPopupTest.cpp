@@ -8,6 +8,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/match/GPGSManager.h"
 #include "game/platform/BridgeViews.h"
 #include "game/platform/GdprManager.h"
@@ -150,6 +151,25 @@ TEST_F(SidePanelTest, EachOpeningShowsTheOtherSocialPageAndRefreshFillsTheLabels
     UIManager::Instance()->Hide("GameOptionPopup", false);
   }
   EXPECT_EQ(youtubeShown, (std::vector<bool>{false, true}));  // socialMedia 0 -> 1 -> 0
+}
+
+TEST_F(SidePanelTest, TheSoundLicenceFitsOnOneLineInEveryLanguage) {
+  for (int language = 0; language < kLanguageCount; ++language) {
+    SCOPED_TRACE(language);
+    main->language = static_cast<LANGUAGE>(language);
+    TextManager::Instance()->ReadTextData(main->language);
+    GameOptionPopup* popup = OpenOptionAndWait();
+    auto* licence = Widget(popup, "lblSoundLic")->gameObject()->GetComponent<Text>();
+    ASSERT_NE(licence, nullptr);
+    ASSERT_FALSE(licence->text.empty());
+    const TextLayout& laid = licence->layout(1.0f);
+    EXPECT_EQ(laid.lines.size(), 1u);
+    EXPECT_FALSE(laid.wordsOverflow);
+    UIManager::Instance()->Hide("GameOptionPopup", false);
+    Run(0.6f);
+  }
+  main->language = LANGUAGE::EN;
+  TextManager::Instance()->ReadTextData(LANGUAGE::EN);
 }
 
 TEST_F(SidePanelTest, ButtonPicturesComeFromTheKoreanJapaneseOrEnglishSet) {

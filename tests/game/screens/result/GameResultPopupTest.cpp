@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/platform/AdaptManager.h"
 #include "game/platform/BridgeTypes.h"
 #include "game/progress/MainManager.h"
@@ -42,6 +43,20 @@ Options StageWin(int star, int star2, int reward, int reward2, bool endStage = f
   return Options{{"mode", GameMode::GM_STAGE}, {"win", true},          {"gold", 100},  {"gold2", 100},
                  {"star", star},               {"star2", star2},       {"reward", reward}, {"reward2", reward2},
                  {"endstage", endStage}};
+}
+
+TEST_F(ResultTest, TheRewardRoadStaysInsideTheBoxClearOfItsBorder) {
+  StartGame(GameMode::GM_STAGE, 5);
+  ClearAll(view);
+  GameResultPopup* popup = Result();
+  ASSERT_NE(popup, nullptr);
+  const auto bottomOf = [&](const char* name) {
+    return RectTransform::Require(Widget(popup, name)->gameObject())->GetWorldCorners()[0].y;
+  };
+  constexpr float kBorder = 12.0f;  // the board picture's frame, in pixels at 1280 x 720
+  for (const char* piece : {"grdRoad", "imgRoadCapL", "imgRoadCapR"}) {
+    EXPECT_GE(bottomOf(piece), bottomOf("imgBox") + kBorder) << piece;
+  }
 }
 
 TEST_F(ResultTest, AClearedStageShowsStarsAndTheRoadAndPlacesRetryByWhetherANextStageExists) {
@@ -228,6 +243,7 @@ TEST_F(ResultTest, AFailedStageOffersItsContinueFreeWithTheCountLeftOrForItsPric
     EXPECT_EQ(Active(popup, "imgContinueX"), c.free);
     EXPECT_EQ(Active(popup, "imgContinueGold"), !c.free);
     EXPECT_EQ(TextOf(popup, "lblContinue"), c.label);
+    EXPECT_EQ(TextOf(popup, "lblContinueText"), c.free ? "FREE CONTINUES" : "CONTINUE");  // what the count counts
     EXPECT_EQ(TextOf(popup, "lblMission"), "<color=#5F3382>1</color> / 3");
     EXPECT_FALSE(Active(popup, "btnNext"));
     EXPECT_FALSE(Active(popup, "pnlReward"));

@@ -293,6 +293,11 @@ void GameResultPopup::LayoutStageLose() {
   if (Text* label = _lblContinue.get()) {
     label->text = std::to_string(free ? MainManager::Instance()->GetFreeContinue(_continueCount) : _continueGold);
   }
+  // "×5" alone does not say what the five are: the badge says they are free continues left.
+  if (Text* badge = _lblContinueText.get()) {
+    badge->text = result::CaptionText(MainManager::Instance()->language,
+                                      free ? result::Caption::FreeContinue : result::Caption::Continue);
+  }
   if (Text* mission = _lblMission.get()) mission->text = _mission;
   Refresh_Gold(MainManager::Instance()->GetUserGold(), true);
 }

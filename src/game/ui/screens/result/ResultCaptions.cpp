@@ -15,6 +15,7 @@ Words WordsFor(Caption caption) {
     case Caption::StageFail: return {"FAILED", "실패", "失敗"};
     case Caption::Result: return {"RESULT", "결과", "結果"};
     case Caption::Continue: return {"CONTINUE", "이어하기", "コンティニュー"};
+    case Caption::FreeContinue: return {"FREE CONTINUES", "무료 이어하기", "無料コンティニュー"};
     case Caption::Retry: return {"RETRY", "다시 하기", "リトライ"};
     case Caption::Rematch: return {"REMATCH", "재대결", "再戦"};
     case Caption::Next: return {"NEXT", "다음", "次へ"};

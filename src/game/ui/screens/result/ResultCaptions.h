@@ -7,7 +7,7 @@
 
 namespace dm::game::result {
 
-enum class Caption { StageClear, StageFail, Result, Continue, Retry, Rematch, Next };
+enum class Caption { StageClear, StageFail, Result, Continue, FreeContinue, Retry, Rematch, Next };
 
 std::string CaptionText(LANGUAGE language, Caption caption);
 // "ko", "ja" or "en": the folder of the language pictures.
