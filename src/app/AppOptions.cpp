@@ -154,6 +154,7 @@ void DeclareSettings(Settings& settings) {
       {"servicesServer", SettingType::Text, "", "services server URL (reward codes, analytics); empty: none"},
       {"consentServer", SettingType::Text, "", "consent server URL (host and port of the EU check)"},
       {"adsOff", SettingType::Bool, "false", "show no ads"},
+      {"hideRaceButton", SettingType::Bool, "false", "hide the lobby's two-player race button"},
       {"playerName", SettingType::Text, "", "display name of the local play-services profile; empty: the login name"},
       {"debugFrame", SettingType::Bool, "false", "frame-rate overlay"},
       {"frameRateCap", SettingType::Int, "60", "frames per second the window is paced to when vsync is not; 0: no cap"},

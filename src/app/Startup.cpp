@@ -21,6 +21,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UIRenderSystem.h"
+#include "app/LocalMatchServer.h"
+#include "engine/platform/desktop/EnetMatchClient.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 #include "game/GameComponents.h"
 #include "game/objects/ObjectComponents.h"
 #include "game/platform/GameApplication.h"
@@ -29,9 +32,17 @@
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
 #include "game/ui/EdgePin.h"
+#include "game/ui/screens/lobby/MainView.h"
 #include "qa/autopilot/AutopilotRun.h"
 
 namespace dm::app {
+
+void InstallMatchClient(const std::string& server) {
+  EnetMatchClientConfig config;
+  config.server = server;
+  config.startLocalServer = StartLocalMatchServer;
+  RealTimeMultiplayerClient::SetCurrent(std::make_unique<EnetMatchClient>(std::move(config)));
+}
 
 void NameProduct() { Application::SetProduct(game::GameApplication::product()); }
 
@@ -80,10 +91,12 @@ void PrepareGame() {
   game::MetaInfo::debugRecord = settings.GetBool("debugRecord");
   game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
+  game::MainView::raceButtonShown = !settings.GetBool("hideRaceButton");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
   game::SetSafeAreaInset(settings.GetFloat("safeAreaInset"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   InstallDesktopHost();
+  InstallMatchClient(settings.GetString("matchServer"));
   // The intro scene is the first to touch the progress owner; until it exists the
   // start-up does, so the saved records and the install identifier are read at once.
   game::MainManager::Instance();

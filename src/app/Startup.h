@@ -56,6 +56,9 @@ void SetUp(Runtime& runtime, const EngineSetup& setup);
 // The rest of a real run's start: the game's files in the data folder, the debug switches
 // from the settings, the desktop host behind the bridge and the saved records read.
 void PrepareGame();
+// The real-time client of this run: our match server at "host:port", or with an empty
+// text this machine's, hosted in this process when none answers.
+void InstallMatchClient(const std::string& server);
 // Lets the autopilot play the game that is being started (skill 0 to 100); the returned hook
 // knows the result and the exit code once the runtime has been asked to quit. In a window
 // it plans on a worker thread, so frames keep coming while it searches.

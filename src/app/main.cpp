@@ -11,6 +11,7 @@
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
 #include "app/RenderBench.h"
+#include "app/LocalMatchServer.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -23,6 +24,7 @@
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "game/stage/GameScene.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 #include "game/ui/SceneLoader.h"
 #include "game/vehicle/KeyBindings.h"
 #include "qa/autopilot/AutopilotRun.h"
@@ -177,6 +179,10 @@ int main(int argc, char** argv) {
     return benchCode != 0 ? benchCode : (bench->complete() ? 0 : 1);
   }
   const int loopCode = loop.Run(options.frames);
+  // Leave the match service politely (the opponent hears of it at once), then close the
+  // match server this game may have hosted.
+  dm::RealTimeMultiplayerClient::SetCurrent(nullptr);
+  dm::app::StopLocalMatchServer();
   if (autopilot != nullptr && loopCode == 0) {
     if (!autopilot->finished()) std::printf("autopilot: undecided (the run ended first)\n");
     return autopilot->exitCode();
