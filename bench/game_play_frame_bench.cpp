@@ -91,7 +91,8 @@ void BM_PlayFrame(benchmark::State& state) {
     dm::Runtime rt;
     dm::Screen::Reset();
     dm::Input::Reset();
-    dm::app::SetUp(rt, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
+    dm::app::SetUp(rt, {dm::app::kInput | dm::app::kPointerEvents | dm::app::kPhysics | dm::app::kTweens |
+                        dm::app::kAudio});
     dm::Resources::ClearRoots();
     dm::Resources::AddRoot((root / "maps").string());
     dm::Resources::AddRoot(DM_ASSETS_DIR);

@@ -84,6 +84,8 @@ void BM_BuildStage300(benchmark::State& state) {
   dm::app::SetUp(rt, {});
   dm::GameObject* gameRoot = dm::GameObject::Create("GameRoot");
   auto* scene = dm::GameObject::Create("UIRoot")->AddComponent<dm::game::GameScene>();
+  // Slices of real work, as in the window.
+  dm::game::GameScene::SetWorkClock(&dm::game::GameScene::SteadySeconds);
   using Clock = std::chrono::steady_clock;
   struct BuildFrames {
     int frames = 0;
@@ -132,6 +134,7 @@ void BM_BuildStage300(benchmark::State& state) {
   state.counters["decorateFrameMs"] = last.lastMs;
   state.counters["frames"] = frames;
   state.counters["decorations"] = decorations;
+  dm::game::GameScene::SetWorkClock(nullptr);
   std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_BuildStage300)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev libx11-dev
   libglm-dev libbullet-dev libstb-dev nlohmann-json3-dev libenet-dev libcpp-httplib-dev
   libhiredis-dev redis-server
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libpq-dev libssl-dev postgresql postgresql-common libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
   xvfb xauth
   clang

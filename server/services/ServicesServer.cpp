@@ -51,10 +51,12 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-ServicesServer::ServicesServer(ServicesDb& db, ServicesConfig config)
+ServicesServer::ServicesServer(ServicesDb& db, ServicesConfig config, OnlineStore* online)
     : db_(db),
       config_(std::move(config)),
       quota_(config_.analyticsQuota),
+      online_(online != nullptr ? std::make_unique<OnlineService>(*online, config_.online, config_.trustedProxies)
+                                : nullptr),
       front_(
           [this] {
             HttpFrontConfig http = config_.http;
@@ -127,6 +129,9 @@ HttpResponse ServicesServer::Handle(const HttpRequest& req) {
   if (path == "/reward" && (get || post)) return Reward(req, post);
   if (path == "/reward/confirm" && post) return ConfirmReward(req);
   if (path == "/analytics" && post) return Analytics(req);
+  if (online_) {
+    if (auto answer = online_->Handle(req)) return std::move(*answer);
+  }
   for (const char* known : {"/health", "/GdprServer/euip.aspx", "/GdprServer/aosdesc.html", "/GdprServer/iosdesc.html",
                             "/reward", "/reward/confirm", "/analytics"}) {
     if (path == known) return Text(405, "method not allowed");

@@ -12,6 +12,7 @@
 //                                         413 too many lines; 429 or 503 with Retry-After and the body
 //                                         "retry in N s; ..." (try again later)
 //   GET  /health                          "ok"
+//   the online play services (OnlineService.h), when the server has an online store
 // Every value from the caller is checked against its format before it reaches storage.
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "services/HttpFront.h"
 #include "services/HttpMessage.h"
 #include "services/NetworkList.h"
+#include "services/OnlineService.h"
 #include "services/ServicesDb.h"
 
 namespace dm::services {
@@ -40,11 +42,14 @@ struct ServicesConfig {
   AnalyticsQuotaConfig analyticsQuota;
   std::int64_t analyticsMaxBytes = 1024LL * 1024 * 1024;
   std::int64_t analyticsMaxAgeSeconds = 90LL * 24 * 3600;
+  OnlineLimits online;
 };
 
 class ServicesServer {
  public:
-  ServicesServer(ServicesDb& db, ServicesConfig config);
+  // With an online store, the accounts, cloud saves, boards and achievements of
+  // OnlineService are answered too.
+  ServicesServer(ServicesDb& db, ServicesConfig config, OnlineStore* online = nullptr);
   ~ServicesServer();
 
   // Binds the socket; false when the address is taken or invalid (the reason in error()).
@@ -81,6 +86,7 @@ class ServicesServer {
   ServicesDb& db_;
   ServicesConfig config_;
   AnalyticsQuota quota_;
+  std::unique_ptr<OnlineService> online_;
   HttpFront front_;
   std::thread thread_;
   int port_ = 0;

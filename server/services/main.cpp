@@ -1,11 +1,14 @@
 // draymarch-services: the services server (reward codes, the consent server's EU-address
-// check and pages, analytics) on one SQLite file.
+// check and pages, analytics, and the online play services: accounts, cloud saves, boards,
+// achievements) on one SQLite file, or with the online records on PostgreSQL.
 //
-//   draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...
-//                      [--per-address N] [--workers N] [--analytics-mb N] [--analytics-days N]
+//   draymarch-services [--db FILE|postgresql://...] [--rewards-db FILE] [--host ADDR] [--port N]
+//                      [--trust-proxy CIDR]... [--per-address N] [--workers N] [--analytics-mb N]
+//                      [--analytics-days N] [--account-rate N] [--address-rate N]
 //   draymarch-services --db FILE --add-code CODE GOLD USES [CATALOG]
 //   draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]
 //   draymarch-services --db FILE --add-eu-network CIDR
+#include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdint>
@@ -14,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "services/OnlineStore.h"
 #include "services/ServicesDb.h"
+#include "services/SqlDatabase.h"
 #include "services/ServicesServer.h"
 
 namespace {
@@ -27,8 +32,17 @@ void OnSignal(int) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: draymarch-services [--db FILE] [--host ADDR] [--port N] [--trust-proxy CIDR]...\n"
-               "                          [--per-address N] [--workers N] [--analytics-mb N] [--analytics-days N]\n"
+               "usage: draymarch-services [--db FILE|postgresql://...] [--rewards-db FILE] [--host ADDR] [--port N]\n"
+               "                          [--trust-proxy CIDR]... [--per-address N] [--workers N] [--analytics-mb N]\n"
+               "                          [--analytics-days N] [--account-rate N] [--address-rate N]\n"
+               "  --db                the database: a SQLite file, or a PostgreSQL URL for the online records\n"
+               "                      (accounts, saves, boards), which several servers may share\n"
+               "  --rewards-db FILE   with a PostgreSQL --db: the SQLite file of reward codes, grants, EU\n"
+               "                      networks and analytics (default draymarch-services.db)\n"
+               "  --account-rate N    online requests one account may make a second (default 5, bursts of 30;\n"
+               "                      0: no limit)\n"
+               "  --address-rate N    online requests one address may make a second (default 20, bursts of\n"
+               "                      100; 0: no limit)\n"
                "  --per-address N     open connections one client address may hold (default 16; trusted\n"
                "                      proxies are exempt)\n"
                "  --workers N         threads answering complete requests (default 4)\n"
@@ -38,6 +52,12 @@ int Usage() {
                "       draymarch-services --db FILE --grant INSTALL-CODE GOLD [CATALOG]\n"
                "       draymarch-services --db FILE --add-eu-network CIDR\n");
   return 2;
+}
+
+// Rewards, grants, EU networks and analytics live in SQLite: the --db file itself, or the
+// --rewards-db file when the online records are on PostgreSQL.
+std::string RewardsFile(const std::string& dbPath, const std::string& rewardsPath) {
+  return dm::services::SqlDatabase::IsPostgresUrl(dbPath) ? rewardsPath : dbPath;
 }
 
 bool ToInt(const std::string& text, int& out) {
@@ -53,12 +73,28 @@ bool ToInt(const std::string& text, int& out) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string dbPath = "draymarch-services.db";
+  std::string rewardsPath = "draymarch-services.db";
   dm::services::ServicesConfig config;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
     if (a == "--db" && hasValue) {
       dbPath = args[++i];
+    } else if (a == "--rewards-db" && hasValue) {
+      rewardsPath = args[++i];
+    } else if ((a == "--account-rate" || a == "--address-rate") && hasValue) {
+      int value = 0;
+      if (!ToInt(args[++i], value)) return Usage();
+      const double rate = value;
+      if (a == "--account-rate") {
+        config.online.perAccountPerSecond = rate;
+        config.online.perAccountBurst = std::max(1.0, rate * 6);
+      } else {
+        config.online.perAddressPerSecond = rate;
+        config.online.perAddressBurst = std::max(1.0, rate * 5);
+        // Joining (new accounts, link codes) stays far slower than play; off only with the rest.
+        if (value == 0) config.online.joinsPerAddressPerSecond = 0;
+      }
     } else if (a == "--host" && hasValue) {
       config.host = args[++i];
     } else if (a == "--port" && hasValue) {
@@ -84,7 +120,7 @@ int main(int argc, char** argv) {
       config.trustedProxies.Add(*n);
     } else if (a == "--add-code" || a == "--grant" || a == "--add-eu-network") {
       std::string error;
-      auto db = dm::services::ServicesDb::Open(dbPath, error);
+      auto db = dm::services::ServicesDb::Open(RewardsFile(dbPath, rewardsPath), error);
       if (!db) {
         std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
         return 1;
@@ -121,12 +157,17 @@ int main(int argc, char** argv) {
     }
   }
   std::string error;
-  auto db = dm::services::ServicesDb::Open(dbPath, error);
+  auto db = dm::services::ServicesDb::Open(RewardsFile(dbPath, rewardsPath), error);
   if (!db) {
     std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
     return 1;
   }
-  dm::services::ServicesServer server(*db, config);
+  auto online = dm::services::OnlineStore::Open(dm::services::SqlDatabase::Open(dbPath, error), error);
+  if (!online) {
+    std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
+    return 1;
+  }
+  dm::services::ServicesServer server(*db, config, online.get());
   if (!server.Bind()) {
     std::fprintf(stderr, "draymarch-services: %s\n", server.error().c_str());
     return 1;
@@ -134,8 +175,10 @@ int main(int argc, char** argv) {
   g_server = &server;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // A PostgreSQL URL may carry a password: only the kind of database is logged.
+  const bool postgres = dm::services::SqlDatabase::IsPostgresUrl(dbPath);
   std::fprintf(stderr, "draymarch-services: listening on %s:%d (%s)\n", config.host.c_str(), server.port(),
-               dbPath.c_str());
+               postgres ? ("PostgreSQL, rewards in " + rewardsPath).c_str() : dbPath.c_str());
   server.Serve();
   return 0;
 }

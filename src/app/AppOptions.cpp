@@ -7,6 +7,7 @@
 #include "game/platform/SupportKit.h"
 #include "game/stage/GameTypes.h"
 #include "game/stage/MetaInfo.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::app {
 
@@ -31,6 +32,9 @@ const std::vector<OptionSpec>& AppOptionTable() {
        "with --start: the autopilot plays the game, prints one result line and quits (exit 0 on a clear)"},
       {"--autopilot-skill", OptionKind::Int, "PERCENT",
        "how the autopilot drives: 100 fast and tidy (default), 50 average, 0 slow and careful", 0, 100},
+      {"--bench-render", OptionKind::Text, "stage:N|challenge|multi:N",
+       "time the game's frames in the window with the autopilot driving and no frame-rate cap: --frames N "
+       "(default 600) in the orbit view, then as many in the cockpit view; prints fps and frame times"},
   };
   return table;
 }
@@ -60,7 +64,20 @@ bool ReadAppOptions(const ParsedOptions& parsed, AppOptions& options, std::strin
       return false;
     }
   }
-  options.autopilot = parsed.Has("--autopilot");
+  if (parsed.Has("--bench-render")) {
+    if (options.hasStart || options.demo) {
+      error = "--bench-render names its own game: leave out --start and --demo";
+      return false;
+    }
+    if (options.headless) {
+      error = "--bench-render needs a window: nothing is drawn with --headless";
+      return false;
+    }
+    if (!ParseStartTarget(parsed.Text("--bench-render"), options.startMode, options.startNumber, error)) return false;
+    options.hasStart = true;
+    options.benchRender = true;
+  }
+  options.autopilot = parsed.Has("--autopilot") || options.benchRender;
   options.autopilotSkill = static_cast<int>(parsed.Int("--autopilot-skill", 100));
   if ((options.autopilot || parsed.Has("--autopilot-skill")) && !options.hasStart) {
     error = "--autopilot needs a game to play: add --start stage:N, challenge or multi:N";
@@ -137,8 +154,10 @@ void DeclareSettings(Settings& settings) {
       {"servicesServer", SettingType::Text, "", "services server URL (reward codes, analytics); empty: none"},
       {"consentServer", SettingType::Text, "", "consent server URL (host and port of the EU check)"},
       {"adsOff", SettingType::Bool, "false", "show no ads"},
+      {"hideRaceButton", SettingType::Bool, "false", "hide the lobby's two-player race button"},
       {"playerName", SettingType::Text, "", "display name of the local play-services profile; empty: the login name"},
       {"debugFrame", SettingType::Bool, "false", "frame-rate overlay"},
+      {"frameRateCap", SettingType::Int, "60", "frames per second the window is paced to when vsync is not; 0: no cap"},
       {"debugRecord", SettingType::Bool, "false", "record-debug mode (makes the built-in ghost records)"},
       {"debugStageOpen", SettingType::Bool, "false", "every stage can be played"},
       {"debugShowTimer", SettingType::Bool, "false", "show the stage timer"},
@@ -147,6 +166,7 @@ void DeclareSettings(Settings& settings) {
        "of the 1280 x 720 layout"},
   };
   for (const SettingSpec& key : keys) settings.Declare(key);
+  game::KeyBindings::DeclareSettings(settings);
   game::SupportKit::DeclareSettings(settings);
   game::AdmobManager::DeclareSettings(settings);
   game::GPGSManager::DeclareSettings(settings);

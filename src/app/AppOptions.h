@@ -31,6 +31,9 @@ struct AppOptions {
   // one result line and quits (exit code 0 on a clear). Skill in percent.
   bool autopilot = false;
   int autopilotSkill = 100;
+  // --bench-render: the game in --start is played by the autopilot with no frame-rate cap
+  // while `frames` frames (default 600) are timed in the orbit and in the cockpit view.
+  bool benchRender = false;
   std::string settingsFile;
   std::vector<std::string> settingOverrides;  // "key=value"
 };

@@ -21,6 +21,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIComponents.h"
 #include "engine/ui/UIRenderSystem.h"
+#include "app/LocalMatchServer.h"
+#include "engine/platform/desktop/EnetMatchClient.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 #include "game/GameComponents.h"
 #include "game/objects/ObjectComponents.h"
 #include "game/platform/GameApplication.h"
@@ -29,15 +32,16 @@
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
 #include "game/ui/EdgePin.h"
+#include "game/ui/screens/lobby/MainView.h"
 #include "qa/autopilot/AutopilotRun.h"
 
 namespace dm::app {
 
-EngineSetup EngineSetup::AllSystems() {
-  EngineSetup setup;
-  setup.input = setup.platform = setup.pointerEvents = setup.physics = true;
-  setup.tweens = setup.audio = setup.drawing = true;
-  return setup;
+void InstallMatchClient(const std::string& server) {
+  EnetMatchClientConfig config;
+  config.server = server;
+  config.startLocalServer = StartLocalMatchServer;
+  RealTimeMultiplayerClient::SetCurrent(std::make_unique<EnetMatchClient>(std::move(config)));
 }
 
 void NameProduct() { Application::SetProduct(game::GameApplication::product()); }
@@ -56,13 +60,13 @@ void SetUpEngine(Runtime& runtime, const EngineSetup& setup) {
   RegisterRenderComponents();
   RegisterUIComponents();
   RegisterAudioComponents();
-  if (setup.input) InputSystem::Get();
-  if (setup.platform) PlatformSystem::Get();
-  if (setup.pointerEvents) EventSystem::Get();
-  if (setup.physics) PhysicsWorld::Get();
-  if (setup.tweens) TweenSystem::Get();
-  if (setup.audio) AudioSystem::Get();
-  if (setup.drawing) {
+  if (setup.Has(kInput)) InputSystem::Get();
+  if (setup.Has(kPlatform)) PlatformSystem::Get();
+  if (setup.Has(kPointerEvents)) EventSystem::Get();
+  if (setup.Has(kPhysics)) PhysicsWorld::Get();
+  if (setup.Has(kTweens)) TweenSystem::Get();
+  if (setup.Has(kAudio)) AudioSystem::Get();
+  if (setup.Has(kDrawing)) {
     RenderSystem::Get();
     UIRenderSystem::Get();
   }
@@ -87,18 +91,21 @@ void PrepareGame() {
   game::MetaInfo::debugRecord = settings.GetBool("debugRecord");
   game::MetaInfo::debugStageOpen = settings.GetBool("debugStageOpen");
   game::MetaInfo::debugShowTimer = settings.GetBool("debugShowTimer");
+  game::MainView::raceButtonShown = !settings.GetBool("hideRaceButton");
   game::SupportKit::SetLanguageOverride(settings.GetString("language"));
   game::SetSafeAreaInset(settings.GetFloat("safeAreaInset"));
   // The desktop shell behind the bridge; its start-up messages arrive with the first frame.
   InstallDesktopHost();
+  InstallMatchClient(settings.GetString("matchServer"));
   // The intro scene is the first to touch the progress owner; until it exists the
   // start-up does, so the saved records and the install identifier are read at once.
   game::MainManager::Instance();
 }
 
-game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent) {
+game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent, bool windowed) {
   game::AutopilotOptions options;
   options.skill = static_cast<float>(skillPercent) / 100.0f;
+  options.planOnWorker = windowed;
   // A numbered stage has no clock of its own; the long ones take a couple of minutes.
   options.timeLimitSeconds = 300.0f;
   return runtime.AddSystem<game::AutopilotRun>(options);

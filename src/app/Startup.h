@@ -8,6 +8,7 @@
 //                  and the collision layers of its objects.
 // A real run then prepares the game (PrepareGame): data folder, debug switches, host, saves.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dm {
@@ -19,23 +20,28 @@ class AutopilotRun;
 
 namespace dm::app {
 
-struct EngineSetup {
-  // Every system, as the game runs: what a real run, a tool driving whole games and the
-  // start-up tests use.
-  static EngineSetup AllSystems();
+// The runtime systems a run adds, one bit each; they are added in frame order: input,
+// platform callbacks, UI pointer routing, physics, tweens, audio, 3D and UI drawing. The
+// game runs them all; a test or a tool adds only those it needs.
+enum EngineSystem : unsigned {
+  kInput = 1u << 0,
+  kPlatform = 1u << 1,
+  kPointerEvents = 1u << 2,
+  kPhysics = 1u << 3,
+  kTweens = 1u << 4,
+  kAudio = 1u << 5,
+  kDrawing = 1u << 6,  // 3D and UI
+  kAllSystems = (1u << 7) - 1,
+};
 
-  // The runtime systems to add; they are added in frame order: input, platform callbacks,
-  // UI pointer routing, physics, tweens, audio, 3D drawing, UI drawing. A test or a tool
-  // adds only those it needs.
-  bool input = false;
-  bool platform = false;
-  bool pointerEvents = false;
-  bool physics = false;
-  bool tweens = false;
-  bool audio = false;
-  bool drawing = false;  // 3D and UI
-  // Where resources are looked up, earlier roots first; when given, they replace the roots
-  // set so far. Empty keeps the roots as they are.
+struct EngineSetup {
+  // `resourceRoots`: where resources are looked up, earlier roots first; when given they
+  // replace the roots set so far, when empty the roots stay as they are.
+  EngineSetup(unsigned systems = 0, std::vector<std::string> resourceRoots = {})
+      : systems(systems), resourceRoots(std::move(resourceRoots)) {}
+  bool Has(EngineSystem system) const { return (systems & system) != 0; }
+
+  unsigned systems;
   std::vector<std::string> resourceRoots;
 };
 
@@ -50,8 +56,12 @@ void SetUp(Runtime& runtime, const EngineSetup& setup);
 // The rest of a real run's start: the game's files in the data folder, the debug switches
 // from the settings, the desktop host behind the bridge and the saved records read.
 void PrepareGame();
+// The real-time client of this run: our match server at "host:port", or with an empty
+// text this machine's, hosted in this process when none answers.
+void InstallMatchClient(const std::string& server);
 // Lets the autopilot play the game that is being started (skill 0 to 100); the returned hook
-// knows the result and the exit code once the runtime has been asked to quit.
-game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent);
+// knows the result and the exit code once the runtime has been asked to quit. In a window
+// it plans on a worker thread, so frames keep coming while it searches.
+game::AutopilotRun* StartAutopilot(Runtime& runtime, int skillPercent, bool windowed);
 
 }  // namespace dm::app

@@ -10,6 +10,8 @@
 
 #include "app/AppOptions.h"
 #include "app/DemoScene.h"
+#include "app/RenderBench.h"
+#include "app/LocalMatchServer.h"
 #include "app/Startup.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,7 +23,10 @@
 #include "engine/platform/LogFile.h"
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "game/stage/GameScene.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 #include "game/ui/SceneLoader.h"
+#include "game/vehicle/KeyBindings.h"
 #include "qa/autopilot/AutopilotRun.h"
 #include "qa/ScriptRunner.h"
 
@@ -57,6 +62,14 @@ int main(int argc, char** argv) {
   std::string problem;
   if (!dm::app::ReadAppOptions(parsed, options, problem)) return BadUsage(problem);
 
+  // A benchmark plays on a fresh record of its own, so every run starts the same and the
+  // player's camera and progress stay as they were.
+  std::string benchDataDir;
+  if (options.benchRender && options.dataDir.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "draymarch-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return BadUsage("--bench-render: cannot make a temporary data folder");
+    benchDataDir = options.dataDir = pattern;
+  }
   // The game's name, then the data folder named after it and the log, so everything after
   // is on record.
   dm::app::NameProduct();
@@ -76,6 +89,16 @@ int main(int argc, char** argv) {
     const size_t eq = pair.find('=');
     if (!settings.SetFromText(pair.substr(0, eq), pair.substr(eq + 1), problem)) return BadUsage(problem);
   }
+  // A binding refused on the command line stops the run; one in the settings file is logged
+  // and the defaults drive.
+  if (!dm::game::KeyBindings::Current().Load(settings, problem)) {
+    for (const std::string& pair : options.settingOverrides) {
+      if (pair.rfind("key.", 0) == 0 || pair.rfind("pad.", 0) == 0) return BadUsage(problem);
+    }
+    dm::Log::Warning("Key bindings refused, using the defaults: " + problem);
+  }
+  // A benchmark times frames as fast as they come.
+  dm::Application::SetTargetFrameRate(options.benchRender ? 0 : settings.GetInt("frameRateCap"));
 
   // A script is parsed whole before the game starts, so a typo fails at once.
   std::vector<dm::game::ScriptLine> scriptLines;
@@ -96,9 +119,7 @@ int main(int argc, char** argv) {
   if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
 
   dm::Runtime runtime;
-  dm::app::EngineSetup setup = dm::app::EngineSetup::AllSystems();
-  setup.resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR};
-  dm::app::SetUp(runtime, setup);
+  dm::app::SetUp(runtime, {dm::app::kAllSystems, {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
   dm::app::PrepareGame();
   dm::game::ScriptRunner* scriptRunner = nullptr;
   if (!options.script.empty()) {
@@ -117,8 +138,15 @@ int main(int argc, char** argv) {
     runtime.LoadScene(dm::game::SceneLoader::kIntro);
   }
 
-  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill) : nullptr;
+  dm::game::AutopilotRun* autopilot = options.autopilot ? dm::app::StartAutopilot(runtime, options.autopilotSkill, !options.headless) : nullptr;
+  constexpr int kDefaultBenchFrames = 600;
+  dm::app::RenderBench* bench =
+      options.benchRender ? runtime.AddSystem<dm::app::RenderBench>(options.frames > 0 ? options.frames : kDefaultBenchFrames)
+                          : nullptr;
 
+  // In the window the stage build times its real work; headless runs keep the counted clock
+  // so they come out the same on every machine.
+  if (!options.headless) dm::game::GameScene::SetWorkClock(&dm::game::GameScene::SteadySeconds);
   std::unique_ptr<dm::AppBackend> backend;
   if (options.headless) {
     backend = std::make_unique<dm::HeadlessBackend>();
@@ -139,7 +167,22 @@ int main(int argc, char** argv) {
       }
     });
   }
+  if (bench != nullptr) {
+    loop.SetAfterFrame([bench](const dm::FrameTimings& timings) { bench->OnFrame(timings); });
+    const int benchCode = loop.Run();
+    std::error_code ignored;
+    if (!benchDataDir.empty()) std::filesystem::remove_all(benchDataDir, ignored);
+    std::fputs(bench->Report(options.startMode == 0 ? "stage " + std::to_string(options.startNumber)
+                                                    : "game " + std::to_string(options.startNumber))
+                   .c_str(),
+               stdout);
+    return benchCode != 0 ? benchCode : (bench->complete() ? 0 : 1);
+  }
   const int loopCode = loop.Run(options.frames);
+  // Leave the match service politely (the opponent hears of it at once), then close the
+  // match server this game may have hosted.
+  dm::RealTimeMultiplayerClient::SetCurrent(nullptr);
+  dm::app::StopLocalMatchServer();
   if (autopilot != nullptr && loopCode == 0) {
     if (!autopilot->finished()) std::printf("autopilot: undecided (the run ended first)\n");
     return autopilot->exitCode();

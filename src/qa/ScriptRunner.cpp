@@ -16,6 +16,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/match/GhostObject.h"
+#include "game/platform/HostOverlayView.h"
 #include "qa/autopilot/Autopilot.h"
 #include "game/stage/GameView.h"
 #include "game/ui/UIManager.h"
@@ -27,6 +29,8 @@ namespace {
 constexpr int kScriptPointerId = 7;
 // Float sums of frame times fall a hair short of round numbers.
 constexpr float kTimeSlack = 1e-4f;
+// wait-ghost-moves: about a bus length, more than a ghost settling onto its start.
+constexpr float kGhostMoveDistance = 3.0f;
 
 std::string Trim(std::string_view s) {
   const size_t b = s.find_first_not_of(" \t\r");
@@ -154,10 +158,23 @@ std::string ParseLine(const std::string& raw, const std::vector<std::string>& w,
     line.verb = ScriptVerb::Screenshot;
     line.name = RestAfter(raw, 1);
     if (line.name.empty()) return "usage: screenshot FILE";
-  } else if (verb == "autopilot") {
-    line.verb = ScriptVerb::Autopilot;
-    if (!(e = needs(2, 2, "autopilot SECONDS")).empty()) return e;
-    if (!ReadSeconds(w[1], line.seconds)) return "autopilot: \"" + w[1] + "\" is not a number of seconds";
+  } else if (verb == "autopilot" || verb == "drive" || verb == "wait-ghost-moves") {
+    line.verb = verb == "autopilot" ? ScriptVerb::Autopilot
+                : verb == "drive"   ? ScriptVerb::Drive
+                                    : ScriptVerb::WaitGhostMoves;
+    if (!(e = needs(2, 2, (verb + " SECONDS").c_str())).empty()) return e;
+    if (!ReadSeconds(w[1], line.seconds)) return verb + ": \"" + w[1] + "\" is not a number of seconds";
+  } else if (verb == "wait-text") {
+    line.verb = ScriptVerb::WaitText;
+    if (n < 4) return "usage: wait-text NAME SECONDS TEXT";
+    line.name = w[1];
+    if (!ReadSeconds(w[2], line.seconds)) return "wait-text: \"" + w[2] + "\" is not a number of seconds";
+    line.text = RestAfter(raw, 3);
+  } else if (verb == "wait-toast") {
+    line.verb = ScriptVerb::WaitToast;
+    if (n < 3) return "usage: wait-toast SECONDS TEXT";
+    if (!ReadSeconds(w[1], line.seconds)) return "wait-toast: \"" + w[1] + "\" is not a number of seconds";
+    line.text = RestAfter(raw, 2);
   } else {
     return "unknown verb \"" + verb + "\"";
   }
@@ -237,8 +254,17 @@ int ScriptRunner::currentLineNumber() const {
   return current_ < lines_.size() ? lines_[current_].lineNumber : 0;
 }
 
+void ScriptRunner::NoteToasts() {
+  GameObject* overlay = GameObject::Find("HostOverlay");
+  const HostOverlayView* view = overlay != nullptr ? overlay->GetComponent<HostOverlayView>() : nullptr;
+  const std::string showing = view != nullptr && view->toastShowing() ? view->toastText() : std::string();
+  if (!showing.empty() && showing != toastShowing_) toastsSeen_.push_back(showing);
+  toastShowing_ = showing;
+}
+
 void ScriptRunner::PostLateUpdate() {
   if (finished_) return;
+  NoteToasts();
   const float dt = Time::unscaledDeltaTime();
   // Lines that take no time (checks) run back to back in one frame; the rest take frames.
   while (!finished_ && current_ < lines_.size()) {
@@ -446,37 +472,81 @@ bool ScriptRunner::Step(const ScriptLine& line, float dt) {
       if (!screenshotOk_) return Fail(line, "could not save the screenshot " + line.name);
       return true;
     case ScriptVerb::Autopilot:
-      if (phase_ == 0) {
-        GameObject* viewObject = GameObject::Find(GameView::GetViewName());
-        const GameView* view = viewObject != nullptr ? viewObject->GetComponent<GameView>() : nullptr;
-        // A game still showing its result may be on its way out: wait for one being played.
-        if (view == nullptr || (view->gamePhase() != GamePhase::GP_START && view->gamePhase() != GamePhase::GP_PLAYING)) {
-          if (elapsed_ + kTimeSlack >= line.seconds) return Fail(line, "autopilot: no game was started");
-          return false;  // the game scene may still be loading
-        }
-        if (Autopilot* stale = ScriptAutopilot()) Destroy(stale->gameObject());
-        AutopilotOptions options;
-        options.timeLimitSeconds = line.seconds;
-        GameObject::Create(kScriptAutopilotObject)->AddComponent<Autopilot>()->SetOptions(options);
-        phase_ = 1;
-        return false;
-      }
-      {
-        Autopilot* autopilot = ScriptAutopilot();
-        if (autopilot == nullptr) return Fail(line, "autopilot: the game went away before it was decided");
-        if (!autopilot->finished()) {
-          if (elapsed_ + kTimeSlack >= line.seconds) {
-            return Fail(line, "autopilot: the game was not decided after " + SecondsText(line.seconds) + " s");
-          }
-          return false;
-        }
-        const AutopilotReport report = autopilot->report();
-        Destroy(autopilot->gameObject());
-        Log::Info(report.Line());
-        if (!report.decided) return Fail(line, report.Line());
+    case ScriptVerb::Drive:
+      return StepAutopilot(line, line.verb == ScriptVerb::Autopilot);
+    case ScriptVerb::WaitText: {
+      GameObject* go = FindUnderTopView(line.name, 0, false);
+      if (go == nullptr) go = GameObject::Find(line.name);
+      const Text* text = go != nullptr ? go->GetComponent<Text>() : nullptr;
+      if (text != nullptr && text->text == line.text) return true;
+      if (elapsed_ + kTimeSlack < line.seconds) return false;
+      return Fail(line, "\"" + line.name + "\" shows \"" + (text != nullptr ? text->text : std::string("(nothing)")) +
+                            "\" after " + SecondsText(line.seconds) + " s, expected \"" + line.text + "\"");
+    }
+    case ScriptVerb::WaitToast: {
+      for (auto it = toastsSeen_.begin(); it != toastsSeen_.end(); ++it) {
+        if (it->find(line.text) == std::string::npos) continue;
+        toastsSeen_.erase(toastsSeen_.begin(), it + 1);
         return true;
       }
+      if (elapsed_ + kTimeSlack < line.seconds) return false;
+      return Fail(line, "no toast with \"" + line.text + "\" within " + SecondsText(line.seconds) + " s");
+    }
+    case ScriptVerb::WaitGhostMoves: {
+      const GhostObject* ghost = Runtime::Get().FindObjectOfType<GhostObject>();
+      if (ghost != nullptr) {
+        const glm::vec3 at = ghost->transform()->position();
+        if (phase_ == 0) {
+          ghostStart_ = at;
+          phase_ = 1;
+        } else if (glm::length(at - ghostStart_) >= kGhostMoveDistance) {
+          return true;
+        }
+      }
+      if (elapsed_ + kTimeSlack < line.seconds) return false;
+      return Fail(line, ghost == nullptr ? "no race ghost in the game"
+                                         : "the race ghost did not move in " + SecondsText(line.seconds) + " s");
+    }
   }
+  return true;
+}
+
+bool ScriptRunner::StepAutopilot(const ScriptLine& line, bool untilDecided) {
+  if (phase_ == 0) {
+    GameObject* viewObject = GameObject::Find(GameView::GetViewName());
+    const GameView* view = viewObject != nullptr ? viewObject->GetComponent<GameView>() : nullptr;
+    // A game still showing its result may be on its way out: wait for one being played.
+    if (view == nullptr || (view->gamePhase() != GamePhase::GP_START && view->gamePhase() != GamePhase::GP_PLAYING)) {
+      if (elapsed_ + kTimeSlack >= line.seconds) return Fail(line, "autopilot: no game was started");
+      return false;  // the game scene may still be loading
+    }
+    if (Autopilot* stale = ScriptAutopilot()) Destroy(stale->gameObject());
+    AutopilotOptions options;
+    options.timeLimitSeconds = line.seconds;
+    options.planOnWorker = windowed_;
+    GameObject::Create(kScriptAutopilotObject)->AddComponent<Autopilot>()->SetOptions(options);
+    phase_ = 1;
+    elapsed_ = 0.0f;
+    return false;
+  }
+  Autopilot* autopilot = ScriptAutopilot();
+  if (autopilot == nullptr) {
+    // A drive ends with its game too (the race may be decided by the other player).
+    if (!untilDecided) return true;
+    return Fail(line, "autopilot: the game went away before it was decided");
+  }
+  if (!autopilot->finished()) {
+    if (elapsed_ + kTimeSlack < line.seconds) return false;
+    if (!untilDecided) {
+      Destroy(autopilot->gameObject());
+      return true;
+    }
+    return Fail(line, "autopilot: the game was not decided after " + SecondsText(line.seconds) + " s");
+  }
+  const AutopilotReport report = autopilot->report();
+  Destroy(autopilot->gameObject());
+  Log::Info(report.Line());
+  if (untilDecided && !report.decided) return Fail(line, report.Line());
   return true;
 }
 

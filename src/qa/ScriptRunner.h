@@ -6,7 +6,10 @@
 //
 // Verbs: wait S, wait-view NAME S, press NAME [INDEX], press-label TEXT, drag NAME DX DY S,
 // key NAME, hold NAME [NAME ...] [S], release [NAME ...], expect-view NAME, expect-text NAME TEXT, expect-active NAME
-// true|false, screenshot FILE, autopilot S. Blank lines and lines starting with # are skipped.
+// true|false, screenshot FILE, autopilot S (until the game is decided), drive S (the autopilot
+// for S seconds, decided or not), wait-text NAME S TEXT (a label shows TEXT), wait-toast S TEXT
+// (a toast containing TEXT was shown since the last such line), wait-ghost-moves S (the race
+// ghost moves a bus length). Blank lines and lines starting with # are skipped.
 // `hold` with seconds keeps its keys down that long and lets them go; without, they stay down
 // across the next lines (steer while accelerating, as a player does) until `release` names
 // them, or `release` alone lets go of every held key. The script's end releases them too.
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/core/RuntimeSystem.h"
 #include "engine/input/Key.h"
@@ -27,7 +31,7 @@ namespace dm::game {
 
 enum class ScriptVerb {
   Wait, WaitView, Press, PressLabel, Drag, KeyTap, Hold,
-  Release, ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot
+  Release, ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot, Drive, WaitText, WaitToast, WaitGhostMoves
 };
 
 struct ScriptLine {
@@ -86,6 +90,8 @@ class ScriptRunner : public RuntimeSystem {
   bool Fail(const ScriptLine& line, const std::string& what);
   void Finish(int code);
   bool BeginPress(const ScriptLine& line, GameObject* widget);
+  bool StepAutopilot(const ScriptLine& line, bool untilDecided);
+  void NoteToasts();
   void PressKey(Key key);
   void ReleaseKey(Key key);
   void ReleaseAllKeys();
@@ -106,6 +112,10 @@ class ScriptRunner : public RuntimeSystem {
   bool finished_ = false;
   int exitCode_ = 0;
   std::string failure_;
+  // Toasts seen since the last wait-toast line took one, and the one showing now.
+  std::vector<std::string> toastsSeen_;
+  std::string toastShowing_;
+  glm::vec3 ghostStart_{0.0f};
 };
 
 }  // namespace dm::game

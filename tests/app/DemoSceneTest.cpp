@@ -21,9 +21,7 @@ namespace {
 TEST(DemoScene, DrivingThroughTheGateAndIntoTheCratesReportsEvents) {
   Log::SetQuiet(true);
   Runtime rt;
-  EngineSetup setup = EngineSetup::AllSystems();
-  setup.resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR};
-  app::SetUp(rt, setup);
+  app::SetUp(rt, {kAllSystems, {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
   BuildDemoScene();
   GameObject* car = GameObject::Find("Demo car");
   ASSERT_NE(car, nullptr);

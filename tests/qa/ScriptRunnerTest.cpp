@@ -44,7 +44,7 @@ class ScriptRunnerTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    app::SetUp(rt_, {.input = true, .pointerEvents = true});
+    app::SetUp(rt_, {app::kInput | app::kPointerEvents});
     ComponentRegistry::Register<ScriptTestView>();
     root_ = dataDir_ / "res";
     std::filesystem::create_directories(root_ / "UI/Popup");

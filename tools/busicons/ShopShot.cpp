@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     dm::Resources::AddRoot(argv[2]);
     dm::game::FileManager::SetBaseFolder(data.string());
     dm::DataFolder::SetOverride(data.string());
-    dm::app::SetUp(rt, {.pointerEvents = true, .tweens = true, .drawing = true});
+    dm::app::SetUp(rt, {dm::app::kPointerEvents | dm::app::kTweens | dm::app::kDrawing});
 
     // The lobby's sky stands in behind the popups.
     dm::GameObject* cameraObject = dm::GameObject::Create("MainCamera");

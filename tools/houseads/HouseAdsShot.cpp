@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   {
     dm::Runtime rt;
     dm::Screen::SetSize(1280, 720);
-    dm::app::SetUp(rt, {.tweens = true, .drawing = true, .resourceRoots = {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
+    dm::app::SetUp(rt, {dm::app::kTweens | dm::app::kDrawing, {DM_ASSETS_DIR, DM_GENERATED_ASSETS_DIR}});
     // The empty scene the ads cover: a camera over nothing, in the game's evening blue.
     dm::GameObject* cameraObject = dm::GameObject::Create("MainCamera");
     dm::Camera* camera = cameraObject->AddComponent<dm::Camera>();

@@ -323,7 +323,8 @@ const std::vector<SpriteRecipe>& HudSprites() {
       {"star_on", [] { return Star(true); }},
       {"star_off", [] { return Star(false); }},
       {"mirror_frame", MirrorFrame},
-      {"cockpit_front", CockpitFront},
+      // The window of the cockpit frame is not drawn at all: half the screen of blending saved.
+      {"cockpit_front", CockpitFront, {136, 194, 136, 62}, true},
       {"timer_bg", TimerBg},
       {"direction", Direction},
       {"tuto_ring", TutorialRing},

@@ -132,7 +132,7 @@ JobResult RunJob(const JobOrder& order) {
   Random::Seed(0xD8A7ull * 1000u + static_cast<std::uint64_t>(order.map.number) * 31u +
                static_cast<std::uint64_t>(order.map.gm) * 7u + static_cast<std::uint64_t>(order.mission + 1));
   Runtime runtime;
-  app::SetUp(runtime, app::EngineSetup::AllSystems());
+  app::SetUp(runtime, {app::kAllSystems});
   Settings& settings = Settings::Get();
   app::DeclareSettings(settings);
   app::PrepareGame();

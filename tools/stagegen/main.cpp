@@ -68,9 +68,7 @@ std::vector<std::vector<std::int32_t>> Coins(const std::string& text) {
 int Relayout(const std::string& in, const std::string& out) {
   dm::Log::SetQuiet(true);
   dm::Runtime runtime;
-  dm::app::EngineSetup setup;
-  setup.resourceRoots = {DM_ASSETS_DIR};
-  dm::app::SetUp(runtime, setup);
+  dm::app::SetUp(runtime, {0, {DM_ASSETS_DIR}});
   dm::game::GSE_MainClass map;
   if (!dm::game::ParseStageMap(Slurp(in), in, map)) {
     std::fprintf(stderr, "dm_stagegen: cannot read the map %s\n", in.c_str());

@@ -25,5 +25,6 @@ const std::vector<Picture>& ResultPictures();    // Result.cpp: result and pause
 const std::vector<Picture>& OptionPictures();    // Option.cpp: option, play-services and small popups
 const std::vector<Picture>& ShopPictures();      // Shop.cpp: shop offers, garage icons, turntable
 const std::vector<Picture>& ServicePictures();   // Service.cpp: consent, host toasts, play-services screens
+const std::vector<Picture>& MatchPictures();     // Match.cpp: the race pairing screen
 
 }  // namespace uiart

@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::set<std::string> written;
   for (const auto* list : {&uiart::CommonPictures(), &uiart::LobbyPictures(), &uiart::ResultPictures(),
-                           &uiart::OptionPictures(), &uiart::ShopPictures(), &uiart::ServicePictures()}) {
+                           &uiart::OptionPictures(), &uiart::ShopPictures(), &uiart::ServicePictures(),
+                           &uiart::MatchPictures()}) {
     for (const uiart::Picture& picture : *list) {
       if (!written.insert(picture.path).second) {
         std::fprintf(stderr, "dm_uiart: %s is drawn twice\n", picture.path.c_str());

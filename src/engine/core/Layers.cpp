@@ -22,6 +22,8 @@ std::array<std::string, Layers::kCount>& Names() {
     n[15] = "Traffic";
     n[16] = "Deco";
     n[17] = "Mirror";
+    // The look of pickups (their trigger stays on "Trigger"): the mirrors leave them out.
+    n[18] = "Pickup";
     return n;
   }();
   return names;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -149,7 +150,9 @@ void Runtime::Tick(float unscaledDeltaTime) {
   }
   ForEachSystem([](RuntimeSystem& s) { s.PostLateUpdate(); });
   ProcessDestroys();
+  const auto renderStart = std::chrono::steady_clock::now();
   ForEachSystem([](RuntimeSystem& s) { s.Render(); });
+  lastRenderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - renderStart).count();
 }
 
 // A system may add another while it runs (a sound played from a pointer event adds the

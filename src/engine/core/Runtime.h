@@ -45,6 +45,8 @@ class Runtime {
 
   // Runs one frame that took `unscaledDeltaTime` seconds of real time.
   void Tick(float unscaledDeltaTime);
+  // Wall seconds the last Tick spent in the systems' Render phase.
+  double lastRenderSeconds() const { return lastRenderSeconds_; }
   // Convenience for tests and tools: n frames of a fixed length.
   void RunFrames(int count, float frameSeconds = 1.0f / 60.0f);
   // Runs frames until `done` holds or `maxSeconds` of unscaled time pass; returns done().
@@ -113,6 +115,7 @@ class Runtime {
   RoutineScheduler routines_;
   SceneBuilder sceneBuilder_;
   double fixedAccumulator_ = 0.0;
+  double lastRenderSeconds_ = 0.0;
   bool quitRequested_ = false;
   bool shuttingDown_ = false;
 };

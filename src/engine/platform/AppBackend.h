@@ -17,6 +17,9 @@ class AppBackend {
   virtual float FrameSeconds() = 0;
   // Shows the frame the runtime has just drawn, and paces the loop.
   virtual void Present() = 0;
+  // Seconds the last Present spent handing the frame to the display (the buffer swap,
+  // without the pacing wait after it).
+  virtual double lastSwapSeconds() const { return 0.0; }
   virtual void Close() = 0;
 
   virtual bool hasWindow() const = 0;

@@ -1,5 +1,8 @@
 #include "engine/platform/AppLoop.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Application.h"
@@ -28,13 +31,23 @@ bool AppLoop::RunFrame() {
 
   // A close request still runs this frame, so the game sees its last frame and the
   // screenshot shows it.
+  using Clock = std::chrono::steady_clock;
+  const auto tickStart = Clock::now();
   const bool closeRequested = !backend_->PollEvents();
   runtime_.Tick(backend_->FrameSeconds());
+  const double tickSeconds = std::chrono::duration<double>(Clock::now() - tickStart).count();
   ++framesRun_;
   const bool budgetSpent = maxFrames_ > 0 && framesRun_ >= maxFrames_;
   const bool last = closeRequested || budgetSpent || Application::quitRequested() || runtime_.quitRequested();
   if (beforePresent_) beforePresent_(last);
   backend_->Present();
+  if (afterFrame_) {
+    FrameTimings timings;
+    timings.render = runtime_.lastRenderSeconds();
+    timings.logic = std::max(0.0, tickSeconds - timings.render);
+    timings.swap = backend_->lastSwapSeconds();
+    afterFrame_(timings);
+  }
   if (last) End();
   return !last;
 }

@@ -11,6 +11,16 @@ namespace dm {
 
 class Runtime;
 
+// Where one frame's wall time went, in seconds: the game's update (input, physics, logic,
+// tweens), the render phase (3D and UI drawing, as far as the GL has done it by then) and
+// the buffer swap. Pacing waits are in none of them.
+struct FrameTimings {
+  double logic = 0.0;
+  double render = 0.0;
+  double swap = 0.0;
+  double total() const { return logic + render + swap; }
+};
+
 class AppLoop {
  public:
   AppLoop(Runtime& runtime, std::unique_ptr<AppBackend> backend);
@@ -29,6 +39,8 @@ class AppLoop {
   // Called after the runtime drew a frame and before it is shown; `lastFrame` is true for
   // the final frame of the run (screenshots are taken there).
   void SetBeforePresent(std::function<void(bool lastFrame)> hook) { beforePresent_ = std::move(hook); }
+  // Called after every frame has been shown, with where its time went.
+  void SetAfterFrame(std::function<void(const FrameTimings&)> hook) { afterFrame_ = std::move(hook); }
 
   int framesRun() const { return framesRun_; }
   bool running() const { return started_ && !ended_; }
@@ -40,6 +52,7 @@ class AppLoop {
   Runtime& runtime_;
   std::unique_ptr<AppBackend> backend_;
   std::function<void(bool)> beforePresent_;
+  std::function<void(const FrameTimings&)> afterFrame_;
   int maxFrames_ = 0;
   int framesRun_ = 0;
   bool started_ = false;

@@ -111,7 +111,7 @@ void Application::SetVersion(const std::string& version) { State().version = ver
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int framesPerSecond) {
-  State().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 60;
+  State().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : 0;
 }
 
 std::string Application::systemLocale() {

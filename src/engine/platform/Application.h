@@ -34,9 +34,12 @@ class Application {
   static const std::string& version();
   static void SetVersion(const std::string& version);
 
-  // The frame rate the window back end paces to when the display's vsync does not.
+  // The frame rate the window back end paces to when the display's vsync does not; 0 (or
+  // less) lets frames run as fast as they are drawn, which is what a frame-time benchmark
+  // wants. The frame time of a first frame assumes 60 fps when there is no cap.
   static int targetFrameRate();
   static void SetTargetFrameRate(int framesPerSecond);
+  static bool frameRateCapped() { return targetFrameRate() > 0; }
 
   // The system locale: LC_ALL, else LC_MESSAGES, else LANG ("ko_KR.UTF-8"); "C" when none.
   static std::string systemLocale();

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dm {
 
@@ -38,11 +40,13 @@ class Http {
   static HttpResponse Get(const std::string& url, float timeoutSeconds);
 
   using Callback = std::function<void(const HttpResponse&)>;
+  // Extra request headers (an account's "Authorization").
+  using Headers = std::vector<std::pair<std::string, std::string>>;
   // Needs a Runtime (the answer comes through its PlatformSystem, added when absent).
-  static void GetAsync(const std::string& url, float timeoutSeconds, Callback callback);
+  static void GetAsync(const std::string& url, float timeoutSeconds, Callback callback, const Headers& headers = {});
   // POSTs `body` as `contentType`, with the same limit and delivery as GetAsync.
   static void PostAsync(const std::string& url, std::string body, std::string contentType, float timeoutSeconds,
-                        Callback callback);
+                        Callback callback, const Headers& headers = {});
 
   static bool SupportsHttps();
   // Waits up to `maxSeconds` for abandoned requests to let go of their connections (at

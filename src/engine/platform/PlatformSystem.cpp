@@ -1,6 +1,7 @@
 #include "engine/platform/PlatformSystem.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/services/RealTimeMultiplayerClient.h"
 
 namespace dm {
 
@@ -51,6 +52,9 @@ void PlatformSystem::EarlyUpdate() {
   for (auto& [callback, response] : ready) {
     if (callback) callback(response);
   }
+
+  // The match client's news reaches its room listener here, on the game thread.
+  if (RealTimeMultiplayerClient* match = RealTimeMultiplayerClient::Current()) match->Service();
 }
 
 }  // namespace dm

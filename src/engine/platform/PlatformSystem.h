@@ -1,5 +1,5 @@
 #pragma once
-// Brings the answers of platform services (HTTP requests, later the service clients) onto
+// Brings the answers of platform services (HTTP requests, the real-time match client) onto
 // the game thread: each frame, in EarlyUpdate, it delivers whatever has arrived. The game
 // never sees a callback on another thread.
 #include <functional>

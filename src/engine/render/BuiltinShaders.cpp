@@ -58,13 +58,10 @@ out vec4 fragColor;
 float SunVisibility() {
   vec3 p = vShadowPos.xyz / vShadowPos.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadowParams.y;
-  float bias = 0.0015;
-  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -0.6) * t, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.6, -0.6) * t, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(-0.6, 0.6) * t, p.z - bias));
-  lit += texture(uShadowMap, vec3(p.xy + vec2(0.6, 0.6) * t, p.z - bias));
-  lit *= 0.25;
+  // One lookup: the depth compare filters the four nearest texels, so the shadow's edge is
+  // a texel-wide ramp (a few centimetres on the ground). A software GL pays for every
+  // lookup on every pixel of the ground, whether the pixel is near a caster or not.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
   // Fade out toward the edge of the shadowed square instead of ending in a hard line.
   vec2 edge = min(p.xy, vec2(1.0) - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -72,7 +69,11 @@ float SunVisibility() {
 }
 
 void main() {
+#ifdef UNTEXTURED
+  vec4 albedo = uColor * vColor;
+#else
   vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
+#endif
   vec3 color = albedo.rgb;
 #ifdef LIT
   vec3 n = normalize(vNormal);
@@ -110,13 +111,14 @@ const char* const kShadowFragment = R"(
 void main() {}
 )";
 
-// A triangle that covers the screen; each pixel looks up the sky in its view direction.
+// A triangle that covers the screen at the far plane (depth 1, so a depth test of less or
+// equal keeps it behind everything drawn); each pixel looks up the sky in its view direction.
 const char* const kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

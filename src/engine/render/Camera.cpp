@@ -68,6 +68,8 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() { return Registry(); }
 
 void Camera::OnEnable() {
+  // A mirror shown again must not show the picture from when it was last on.
+  hasDrawnTarget_ = false;
   if (!registered_) {
     Registry().push_back(this);
     registered_ = true;
@@ -179,10 +181,10 @@ void Camera::Fields(FieldVisitor& v) {
   std::int32_t mask = static_cast<std::int32_t>(cullingMask);
   v.Field("cullingMask", mask);
   cullingMask = static_cast<std::uint32_t>(mask);
+  // Prefabs may name the layers instead of giving the bits (only read, never written).
+  std::vector<std::string> layers;
+  v.Field("cullingLayers", layers);
   if (v.IsReading()) {
-    // Prefabs may name the layers instead of giving the bits.
-    std::vector<std::string> layers;
-    v.Field("cullingLayers", layers);
     if (!layers.empty()) {
       std::uint32_t named = 0;
       for (const std::string& layerName : layers) {
@@ -200,6 +202,8 @@ void Camera::Fields(FieldVisitor& v) {
   v.Field("nearClipPlane", nearClipPlane);
   v.Field("farClipPlane", farClipPlane);
   v.Field("depth", depth);
+  v.Field("renderInterval", renderInterval);
+  if (renderInterval < 1) renderInterval = 1;
   v.Field("orthographic", orthographic);
   v.Field("orthographicSize", orthographicSize);
   glm::vec4 viewport(rect.x, rect.y, rect.width, rect.height);

@@ -53,6 +53,10 @@ class Camera : public Component {
   float depth = 0.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view height in world units
+  // A camera with a target texture may draw only every n-th frame (a small mirror picture
+  // that changes slowly); the texture keeps its last picture in between. Screen cameras
+  // draw every frame whatever this says.
+  int renderInterval = 1;
   // Normalised viewport inside the target: (0, 0, 1, 1) is all of it.
   Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
 
@@ -89,10 +93,15 @@ class Camera : public Component {
   ~Camera() override;
   void Fields(FieldVisitor& visitor) override;
 
+  // Whether the renderer has drawn this camera's target since it was enabled.
+  bool hasDrawnTarget() const { return hasDrawnTarget_; }
+  void MarkTargetDrawn() { hasDrawnTarget_ = true; }
+
  private:
   void Unregister();
   std::shared_ptr<RenderTexture> targetTexture_;
   bool registered_ = false;
+  bool hasDrawnTarget_ = false;
 };
 
 bool ParseClearFlags(const std::string& text, CameraClearFlags& out);

@@ -81,6 +81,7 @@ struct ForwardRenderer::DrawItem {
   std::uint32_t start = 0;
   std::uint32_t count = 0;
   Material* material = nullptr;
+  SurfaceProgram* program = nullptr;
   const glm::mat4* model = nullptr;
   const glm::mat4* normalMatrix = nullptr;
   bool receiveShadows = true;
@@ -123,11 +124,13 @@ bool ForwardRenderer::EnsureResources() {
     return p;
   };
   lit_ = makeSurface("Lit", {"LIT"});
+  // Most of the scene is vertex-coloured with no picture: the same light without the lookup.
+  litUntextured_ = makeSurface("LitUntextured", {"LIT", "UNTEXTURED"});
   unlit_ = makeSurface("Unlit", {"UNLIT"});
   transparent_ = makeSurface("Transparent", {"LIT", "TRANSPARENT"});
   shadowShader_ = Shader::Create("ShadowCaster", shaders::kShadowVertex, shaders::kShadowFragment);
   skyShader_ = Shader::Create("Sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  if (!lit_->shader || !unlit_->shader || !transparent_->shader || !shadowShader_ || !skyShader_ ||
+  if (!lit_->shader || !litUntextured_->shader || !unlit_->shader || !transparent_->shader || !shadowShader_ || !skyShader_ ||
       !particles_.EnsureResources()) {
     Log::Error("Renderer: built-in shaders failed to build; nothing will be drawn");
     resourcesFailed_ = true;
@@ -139,13 +142,13 @@ bool ForwardRenderer::EnsureResources() {
   return true;
 }
 
-ForwardRenderer::SurfaceProgram& ForwardRenderer::ProgramFor(ShaderKind kind) {
-  switch (kind) {
+ForwardRenderer::SurfaceProgram& ForwardRenderer::ProgramFor(const Material& material) {
+  switch (material.shader()) {
     case ShaderKind::Unlit: return *unlit_;
     case ShaderKind::Transparent: return *transparent_;
     case ShaderKind::Lit: break;
   }
-  return *lit_;
+  return material.mainTexture() != nullptr ? *lit_ : *litUntextured_;
 }
 
 void ForwardRenderer::CollectRenderers() {
@@ -244,7 +247,7 @@ void ForwardRenderer::RenderShadows() {
 void ForwardRenderer::RenderFrame() {
   stats_ = RenderStats{0, 0, 0, 0, 0, 0, false, stats_.batchRebuilds};
   if (!GraphicsDevice::IsAvailable() || !EnsureResources()) return;
-  for (auto* p : {lit_.get(), unlit_.get(), transparent_.get()}) p->appliedForCamera = -1;
+  for (auto* p : {lit_.get(), litUntextured_.get(), unlit_.get(), transparent_.get()}) p->appliedForCamera = -1;
 
   if (GraphicsDevice::drawableX() != 0 || GraphicsDevice::drawableY() != 0) {
     // The bars around a letterboxed game.
@@ -264,8 +267,17 @@ void ForwardRenderer::RenderFrame() {
     if (aTarget != bTarget) return aTarget;
     return a->depth < b->depth;
   });
+  ++frameIndex_;
   int index = 0;
+  int targetIndex = 0;
   for (Camera* camera : cameras) {
+    if (camera->targetTexture() != nullptr) {
+      // Cameras that skip frames take turns, so their cost spreads evenly over the frames.
+      const int interval = std::max(1, camera->renderInterval);
+      const bool due = (frameIndex_ + static_cast<std::uint64_t>(targetIndex++)) % static_cast<std::uint64_t>(interval) == 0;
+      if (!due && camera->hasDrawnTarget()) continue;
+      camera->MarkTargetDrawn();
+    }
     RenderCamera(*camera, index++);
   }
   RestoreState();
@@ -321,8 +333,8 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
       break;
     }
     case CameraClearFlags::Skybox:
+      // The sky is drawn after the opaque scene, only where nothing covers it.
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera);
       break;
     case CameraClearFlags::Depth:
       glClear(GL_DEPTH_BUFFER_BIT);
@@ -342,6 +354,7 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
   std::vector<DrawItem> transparent;
   auto classify = [&](DrawItem item) {
     item.queue = item.material->renderQueue();
+    item.program = &ProgramFor(*item.material);
     if (item.queue >= kTransparentQueueStart || item.material->isTransparent()) {
       transparent.push_back(item);
     } else {
@@ -392,6 +405,11 @@ void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   DrawItems(opaque, camera, cameraIndex, false);
+  if (camera.clearFlags == CameraClearFlags::Skybox) {
+    glEnable(GL_SCISSOR_TEST);  // a camera with a part-screen rect keeps its sky inside it
+    DrawSky(camera);
+    glDisable(GL_SCISSOR_TEST);
+  }
   DrawItems(transparent, camera, cameraIndex, true);
   stats_.drawCalls += particles_.Draw(camera, kMainTextureUnit);
 }
@@ -406,7 +424,9 @@ void ForwardRenderer::DrawSky(const Camera& camera) {
     right = t->right() * (halfHeight * camera.aspect());
     up = t->up() * halfHeight;
   }
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane with the depth test: only pixels the opaque scene left empty are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -455,7 +475,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
   } else {
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
       if (a.queue != b.queue) return a.queue < b.queue;
-      if (a.material->shader() != b.material->shader()) return a.material->shader() < b.material->shader();
+      if (a.program != b.program) return a.program < b.program;
       if (a.material != b.material) return a.material < b.material;
       return a.gpu < b.gpu;
     });
@@ -477,7 +497,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   for (const DrawItem& item : items) {
-    SurfaceProgram& program = ProgramFor(item.material->shader());
+    SurfaceProgram& program = *item.program;
     if (&program != current) {
       current = &program;
       program.shader->Use();

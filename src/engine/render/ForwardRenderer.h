@@ -1,8 +1,8 @@
 #pragma once
 // Draws one frame: the sun's shadow map for moving casters, then every camera (render
-// targets first, then the screen cameras by depth): clear, sky, opaque geometry (static
-// batches and moving renderers, sorted by material), transparent geometry back to front,
-// and particles. Owned by the RenderSystem; needs a current GL context.
+// targets first, then the screen cameras by depth): clear, opaque geometry (static
+// batches and moving renderers, sorted by material), the sky where nothing opaque was
+// drawn, transparent geometry back to front, and particles. Owned by the RenderSystem; needs a current GL context.
 //
 // GL state left behind after a frame (the UI draws next): the screen framebuffer bound,
 // viewport = the drawable size, depth test, blending, culling and scissor off, depth
@@ -61,11 +61,12 @@ class ForwardRenderer {
   void RenderCamera(Camera& camera, int cameraIndex);
   void DrawSky(const Camera& camera);
   void DrawItems(std::vector<DrawItem>& items, const Camera& camera, int cameraIndex, bool transparent);
-  SurfaceProgram& ProgramFor(ShaderKind kind);
+  SurfaceProgram& ProgramFor(const Material& material);
   void ApplyFrameUniforms(SurfaceProgram& program, const Camera& camera, int cameraIndex);
   void RestoreState();
 
   std::unique_ptr<SurfaceProgram> lit_;
+  std::unique_ptr<SurfaceProgram> litUntextured_;
   std::unique_ptr<SurfaceProgram> unlit_;
   std::unique_ptr<SurfaceProgram> transparent_;
   std::unique_ptr<Shader> shadowShader_;
@@ -82,6 +83,7 @@ class ForwardRenderer {
   ParticleBatch particles_;
   std::unique_ptr<FrameLighting> lighting_;
   RenderStats stats_;
+  std::uint64_t frameIndex_ = 0;
 };
 
 }  // namespace dm

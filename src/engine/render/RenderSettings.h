@@ -27,7 +27,7 @@ struct RenderSettings {
 
   // The shadow map covers a square of this side around what the main camera looks at.
   float shadowAreaSize = 60.0f;
-  int shadowMapResolution = 2048;
+  int shadowMapResolution = 1024;
 
   static RenderSettings& Get();
   // Back to the defaults above (tests).

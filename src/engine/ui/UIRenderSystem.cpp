@@ -21,6 +21,17 @@
 namespace dm {
 namespace {
 
+// A graphic whose every vertex is fully transparent (an invisible drag surface, a faded-out
+// panel) changes no pixel: it is not drawn, though it still takes pointer events.
+bool Invisible(const UIMesh& mesh, float groupAlpha) {
+  constexpr float kNoAlpha = 1.0f / 512.0f;  // below half a step of an 8-bit channel
+  for (const UIVertex& v : mesh.vertices) {
+    if (v.color.a * groupAlpha >= kNoAlpha) return false;
+  }
+  return true;
+}
+
+
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -189,7 +200,7 @@ void UIRenderSystem::DrawAll() {
       Graphic* g = item.graphic;
       mesh.Clear();
       g->PopulateMesh(mesh, layer.pixelsPerUnit);
-      if (mesh.empty()) continue;
+      if (mesh.empty() || Invisible(mesh, item.groupAlpha)) continue;
       std::shared_ptr<Texture> texture = g->mainTexture();
       if (texture == nullptr) texture = Texture::White();
       const unsigned glId = texture->GetGlId();

@@ -1,8 +1,11 @@
 #include "game/match/GPGSManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/GameApplication.h"
+#include "game/platform/OnlineReports.h"
 #include "game/ui/UIManager.h"
 
 namespace dm::game {
@@ -137,6 +140,8 @@ void GPGSManager::unlockAchievement(int index) {
   Client().ReportProgress(id, 100.0, [](bool ok) {
     LogLine(ok ? "achievement unlock success " : "achievement unlock failed");
   });
+  // On the account too: an unlock is all of an achievement's steps (one for a plain one).
+  OnlineReports::Instance()->ReportSteps(id, std::max(1, TotalStepsOf(index)));
 }
 
 void GPGSManager::setStepAchievement(int index, int step) {
@@ -151,6 +156,7 @@ void GPGSManager::setStepAchievement(int index, int step) {
   Client().SetStepsAtLeast(id, step, [](bool ok) {
     LogLine(ok ? "achievement set step success" : "achievement set step failed");
   });
+  OnlineReports::Instance()->ReportSteps(id, step);
 }
 
 void GPGSManager::reportLeaderboard(int leaderIndex, std::int64_t data) {
@@ -162,6 +168,7 @@ void GPGSManager::reportLeaderboard(int leaderIndex, std::int64_t data) {
   const std::string& id = leaderList[static_cast<std::size_t>(leaderIndex)];
   Write("report leaderboard : " + id + ", " + std::to_string(data));
   Client().ReportScore(id, data, [](bool ok) { LogLine(std::string("leader submit : ") + (ok ? "success" : "false")); });
+  OnlineReports::Instance()->ReportScore(id, data);
 }
 
 bool GPGSManager::IsSignedIn() const { return Client().IsAuthenticated(); }

@@ -6,12 +6,14 @@
 #include "engine/json/JsonUtility.h"
 #include "engine/services/HostApplication.h"
 #include "game/match/GPGSManager.h"
+#include "game/match/GPGSMultiManager.h"
 #include "game/platform/AdmobManager.h"
 #include "game/platform/BridgeText.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/MetaInfo.h"
+#include "game/ui/SceneLoader.h"
 #include "engine/core/TextCut.h"
 
 namespace dm::game {
@@ -31,6 +33,10 @@ void AdaptManager::ConnectServices() {
   AdmobManager* ads = AdmobManager::Instance();
   if (!ads->onAdsReady) ads->onAdsReady = [] { AdaptManager::Instance()->Receive(RECVTYPE::ADS_READY); };
   if (!ads->onAdsReward) ads->onAdsReward = [] { AdaptManager::Instance()->Receive(RECVTYPE::ADS_REWARD); };
+  // A sign-in that a race search was waiting for carries on with the search.
+  if (!gpgs->onStartMatchSearch) gpgs->onStartMatchSearch = [] { AdaptManager::Instance()->SendMultiplay(); };
+  // Back in the lobby after a race, the search for the next opponent starts at once.
+  SceneLoader::SetMultiSearch([] { GPGSMultiManager::Instance()->Receive(SENDTYPE::GAME_MULTIGAME, 0, 0, ""); });
 }
 
 // ---- To the host ----
@@ -129,27 +135,33 @@ void AdaptManager::SendFirebaseEvent(const std::string& eventName, const EventPa
 
 // ---- The real-time match ----
 
-void AdaptManager::SendMultiplay() {
-  Log::Info("AdaptManager: match search asked for; no match transport yet");
-  matchRequests_.push_back(static_cast<int>(SENDTYPE::GAME_MULTIGAME));
-}
+void AdaptManager::SendMultiplay() { SendMatchRequest(SENDTYPE::GAME_MULTIGAME, 0, ""); }
 
 void AdaptManager::SendMultiplay_MapIndex() {
   lastMapIndex_ = Random::Range(1, MetaInfo::multiStageCount + 1);
-  matchRequests_.push_back(static_cast<int>(SENDTYPE::GAME_MAPINDEX));
+  SendMatchRequest(SENDTYPE::GAME_MAPINDEX, lastMapIndex_, "");
 }
 
-void AdaptManager::SendGameCrossData(const std::string& data) { crossDataSent_.push_back(data); }
+void AdaptManager::SendGameCrossData(const std::string& data) {
+  crossDataSent_.push_back(data);
+  // Only the latest texts are kept for the debug overlay; a long race sends thousands.
+  if (crossDataSent_.size() > kKeptCrossData) crossDataSent_.erase(crossDataSent_.begin());
+  GPGSMultiManager::Instance()->Receive(SENDTYPE::GAME_CROSSDATA, 0, 0, data);
+}
 
-void AdaptManager::SendGameRematch() { matchRequests_.push_back(static_cast<int>(SENDTYPE::GAME_REMATCH)); }
+void AdaptManager::SendGameRematch() { SendMatchRequest(SENDTYPE::GAME_REMATCH, 0, ""); }
 
 void AdaptManager::SendGameExit() {
   ++gameExitsSent_;
-  matchRequests_.push_back(static_cast<int>(SENDTYPE::GAME_EXIT));
+  SendMatchRequest(SENDTYPE::GAME_EXIT, 0, "");
 }
 
-void AdaptManager::SendGameStartRematch() {
-  matchRequests_.push_back(static_cast<int>(SENDTYPE::GAME_START_REMATCH));
+void AdaptManager::SendGameStartRematch() { SendMatchRequest(SENDTYPE::GAME_START_REMATCH, 0, ""); }
+
+void AdaptManager::SendMatchRequest(SENDTYPE type, int number, const std::string& data) {
+  matchRequests_.push_back(static_cast<int>(type));
+  if (matchRequests_.size() > kKeptMatchRequests) matchRequests_.erase(matchRequests_.begin());
+  GPGSMultiManager::Instance()->Receive(type, number, 0, data);
 }
 
 // ---- From the host ----

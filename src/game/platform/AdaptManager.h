@@ -82,8 +82,7 @@ class AdaptManager : public MonoSingleton<AdaptManager>, public HostMessageTarge
   // An analytics event with its text parameters.
   void SendFirebaseEvent(const std::string& eventName, const EventPairs& pairs);
 
-  // ---- The real-time match (the match transport takes these over; until then they are
-  // counted and logged). ----
+  // ---- The real-time match: each goes to the match transport (GPGSMultiManager). ----
   void SendMultiplay();
   void SendMultiplay_MapIndex();
   // Hands a cross-data text (the latest drive samples) to the match transport.
@@ -115,7 +114,7 @@ class AdaptManager : public MonoSingleton<AdaptManager>, public HostMessageTarge
   const std::vector<FirebaseEvent>& firebaseEvents() const { return firebaseEvents_; }
   int gameExitsSent() const { return gameExitsSent_; }
   const std::vector<std::string>& crossDataSent() const { return crossDataSent_; }
-  // Match requests still waiting for the transport, by SENDTYPE value.
+  // The latest match requests handed to the transport, by SENDTYPE value.
   const std::vector<int>& matchRequests() const { return matchRequests_; }
   // The map index picked by the last SendMultiplay_MapIndex.
   int lastMapIndex() const { return lastMapIndex_; }
@@ -129,6 +128,10 @@ class AdaptManager : public MonoSingleton<AdaptManager>, public HostMessageTarge
   void ReceiveDisconnect(RECVTYPE type);
   void ReceiveSound(int intData);
   void RefreshLobby();
+  void SendMatchRequest(SENDTYPE type, int number, const std::string& data);
+
+  static constexpr std::size_t kKeptCrossData = 64;
+  static constexpr std::size_t kKeptMatchRequests = 64;
 
   bool hostMissingLogged_ = false;
   int savesSent_ = 0;

@@ -234,6 +234,9 @@ std::string SupportKit::AgreeKrTitle() { return Setting("agreeKrTitle", kAgreeKr
 
 // ---- Reward codes ----
 
+std::string SupportKit::ServicesServerBase() { return ServerBase(Settings::Get().GetString("servicesServer")); }
+std::string SupportKit::UrlEncode(const std::string& text) { return PercentEncode(text); }
+
 std::string SupportKit::CatalogueNumber() { return Setting("catalogueNumber", kCatalogueDefault); }
 
 std::string SupportKit::RewardUrl(const std::string& server, const std::string& catalogueNumber,

@@ -85,6 +85,10 @@ class SupportKit {
                                const std::string& uuid, const std::string& requestId);
   static std::string RewardConfirmUrl(const std::string& server, const std::string& uuid,
                                       const std::string& requestId);
+  // The configured services server as "http://host:port" (no trailing slash), "" for none.
+  static std::string ServicesServerBase();
+  // Text made safe for a URL's query ("a b" -> "a%20b").
+  static std::string UrlEncode(const std::string& text);
 
  private:
   static void OpenPage(const std::string& what, const std::string& url);

@@ -8,6 +8,7 @@
 #include "game/match/GPGSManager.h"
 #include "game/platform/AdaptManager.h"
 #include "game/platform/AdmobManager.h"
+#include "game/platform/CloudSave.h"
 #include "game/platform/GdprManager.h"
 #include "game/platform/Screen.h"
 #include "game/platform/SupportKit.h"
@@ -31,6 +32,8 @@ void MainManager::Initialize() {
   SupportKit::InitMoreGames(packageName);
   GdprManager::Instance()->checkGdprOn();
   GPGSManager::Instance()->initGPGS();
+  // A linked install picks up progress made elsewhere (the higher save count wins).
+  if (CloudSave::Configured()) CloudSave::Instance()->Fetch();
 }
 
 bool MainManager::InitUUIDFromFile() {
@@ -54,6 +57,8 @@ void MainManager::InitHardInfo() { _hardInfo = FileManager::Instance()->ReadHard
 void MainManager::WriteUserInfo(bool isGooSave) {
   FileManager::Instance()->WriteUserInfo(_userInfo);
   if (isGooSave) AdaptManager::Instance()->SendGooglePlaySave();
+  // Every save goes to the services server too, when one is set (debounced, in the background).
+  if (CloudSave::Configured()) CloudSave::Instance()->SaveWritten();
 }
 
 void MainManager::WriteHardInfo() { FileManager::Instance()->WriteHardInfo(_hardInfo); }

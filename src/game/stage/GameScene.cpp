@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -28,6 +30,16 @@ namespace {
 constexpr const char* kGroupNames[] = {"Object", "Plane", "Player", "MissionObject", "Deco"};
 constexpr const char* kLoadingPopup = "LoadingPopup";
 constexpr const char* kDecoFolder = "Prefabs/Ingame/Deco/";
+
+// Without a window (tests, tools, the stage check) the build must come out the same on any
+// machine: each read of this clock stands for a fixed bit of work (exact in binary, so the
+// slices never drift), which makes a slice a fixed number of entries.
+double CountedSeconds() {
+  static double now = 0.0;
+  return now += 1.0 / 1024.0;
+}
+
+GameScene::WorkClock g_workClock = &CountedSeconds;
 
 // The group of "GameRoot" named `name`, emptied at once, or a new empty one.
 Transform* PrepareGroup(Transform* root, const char* name) {
@@ -113,12 +125,26 @@ void GameScene::Awake() {
 
 GameView* GameScene::view() const { return _view.get(); }
 
+double GameScene::SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void GameScene::SetWorkClock(WorkClock clock) { g_workClock = clock != nullptr ? clock : &CountedSeconds; }
+
 Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
   // The routine runs on the scene loader; this scene may go away with a quick scene change.
   Ref<GameScene> self(this);
   _stats = BuildStats{};
-  int budget = 1;
-  int placedCount = 0;
+  // Placement work is timed from each resumption of the routine to the next rest.
+  double sliceStart = g_workClock();
+  int placedThisFrame = 0;
+  const auto endSlice = [&] {
+    const double worked = g_workClock() - sliceStart;
+    _stats.workSeconds += worked;
+    _stats.longestSliceSeconds = std::max(_stats.longestSliceSeconds, worked);
+    _stats.mostPerFrame = std::max(_stats.mostPerFrame, placedThisFrame);
+    placedThisFrame = 0;
+  };
   Time::SetTimeScale(0.0f);
   UIManager* ui = UIManager::Instance();
   ui->Cleanse();
@@ -128,6 +154,14 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
   viewOptions.Set("stageNumber", stageNumber);
   _view = dynamic_cast<GameView*>(ui->Show(GameView::GetViewName(), viewOptions));
   ui->Show(kLoadingPopup);
+  // Making the views can take a slice by itself (their templates load the first time).
+  if (g_workClock() - sliceStart >= kWorkSliceSeconds / 2) {
+    ++_stats.frames;
+    endSlice();
+    co_await NextFrame();
+    if (!self) co_return;
+    sliceStart = g_workClock();
+  }
 
   GameObject* rootObject = GameObject::Find("GameRoot");
   if (rootObject == nullptr) {
@@ -143,16 +177,12 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
   Ref<GameObject> missionGroup(groups[3]->gameObject());
   Ref<GameObject> decoGroup(groups[4]->gameObject());
 
-  // After each entry: go on while the budget lasts, else rest a frame and adapt the budget
-  // to how long the last frame took, so the loading popup keeps moving.
+  // After each entry: go on while this frame's slice of work lasts, else rest a frame so the
+  // loading popup keeps moving. Every frame places at least one entry.
   bool rest = false;
   const auto spend = [&] {
-    const bool within = placedCount <= budget;
-    ++placedCount;
-    if (within) return;
-    placedCount = 0;
-    budget = Time::unscaledDeltaTime() > kBudgetFrameSeconds ? std::max(1, budget - 1) : budget + 1;
-    rest = true;
+    ++placedThisFrame;
+    rest = g_workClock() - sliceStart >= kWorkSliceSeconds;
   };
   const auto groupsAlive = [&] {
     return self && root && objectGroup && planeGroup && playerGroup && missionGroup && decoGroup;
@@ -200,13 +230,23 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
         if (rest) {
           rest = false;
           ++_stats.frames;
+          endSlice();
           co_await NextFrame();
           if (!groupsAlive()) co_return;
+          sliceStart = g_workClock();
         }
       }
     }
-    _stats.budget = budget;
 
+    // The arrows and the decoration are done in one go, in a frame of their own unless this
+    // one still has room.
+    if (g_workClock() - sliceStart >= kWorkSliceSeconds / 2) {
+      ++_stats.frames;
+      endSlice();
+      co_await NextFrame();
+      if (!groupsAlive()) co_return;
+      sliceStart = g_workClock();
+    }
     ChainArrows(missionGroup->transform());
     if (gm == GameMode::GM_CHALLENGE) KeepOneMission(missionGroup->transform());
 
@@ -217,8 +257,13 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
     }
   }
 
+  endSlice();
+  char work[96] = {};
+  std::snprintf(work, sizeof(work), ", %.1f ms of work, at most %.1f ms in a frame", _stats.workSeconds * 1000.0,
+                _stats.longestSliceSeconds * 1000.0);
   Log::Info("Stage " + mapPath + " built: " + std::to_string(_stats.placed) + " entries in " +
-            std::to_string(_stats.frames + 1) + " frames, " + std::to_string(_stats.decorations) + " decorations");
+            std::to_string(_stats.frames + 1) + " frames, " + std::to_string(_stats.decorations) + " decorations" +
+            work);
   if (!HasPlayableMission(missionGroup.get() != nullptr ? missionGroup->transform() : nullptr)) {
     ui->Hide(kLoadingPopup, false);
     RefuseStage(mapPath);

@@ -1,11 +1,11 @@
 #pragma once
 // The stage builder on "UIRoot" of the game scene. SetStage shows the in-game view, reads the
-// stage's map, places its entries under "GameRoot" a few per frame (an adaptive budget keeps
-// the loading popup moving), chains the direction arrows, decorates the edge of the ground and
+// stage's map, places its entries under "GameRoot" in slices of a few milliseconds of work a
+// frame (so the loading popup keeps moving), chains the direction arrows, decorates the edge of the ground and
 // hands the laid-out stage to the in-game view. Time stays stopped for the whole build.
 //
 // Index
-//   GameScene.cpp ........... scene start, the build routine, the placement budget
+//   GameScene.cpp ........... scene start, the build routine, the placement slices
 //   GameSceneDeco.cpp ....... ground cells, holes, edges, corners, the gate and its highway
 //   GameSceneMissions.cpp ... arrow chaining and the challenge map's one kept mission
 //
@@ -92,8 +92,17 @@ class GameScene : public Component {
  public:
   static const char* GetScenePath() { return "Scene/Game"; }
 
-  // Placement stops for a frame once the budget is spent; a frame longer than this lowers it.
-  static constexpr float kBudgetFrameSeconds = 1.0f / 60.0f;
+  // Placement rests a frame once it has worked this long in the current frame. The work is
+  // timed, not the frame: in the window a frame also draws the scene behind the loading
+  // popup, and counting that would hold the build to a few entries a frame.
+  static constexpr double kWorkSliceSeconds = 0.008;
+  // The clock placement work is timed with, in seconds. By default each read counts as a
+  // fixed bit of work, so a build takes the same frames on every machine (tests, tools, the
+  // stage check); the game in a window times the real work with SteadySeconds. Null brings
+  // back the default.
+  using WorkClock = double (*)();
+  static void SetWorkClock(WorkClock clock);
+  static double SteadySeconds();
 
   // Clears "UIRoot" (this object) when the scene starts.
   void Awake() override;
@@ -106,7 +115,9 @@ class GameScene : public Component {
   struct BuildStats {
     int frames = 0;            // frames the routine waited while placing
     int placed = 0;            // entries placed
-    int budget = 1;            // the budget when placing ended
+    int mostPerFrame = 0;      // the most entries placed in one frame
+    double workSeconds = 0.0;  // placement work in all, from the map read to the hand-over
+    double longestSliceSeconds = 0.0;  // the most placement work done in one frame
     int decorations = 0;       // objects placed under "Deco"
     bool finished = false;     // the build ended: the stage was handed over or refused
     bool refused = false;      // the map gave no mission to play; back to the lobby

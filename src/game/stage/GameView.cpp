@@ -12,6 +12,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Prefab.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
 #include "game/match/GPGSManager.h"
 #include "game/objects/ParticleGenerator.h"
@@ -31,6 +33,10 @@ constexpr const char* kMusic = "Sounds/BGM/Sn21";
 constexpr const char* kEngineLoop = "Sounds/SFX/Sn1";
 constexpr const char* kCrashSound = "Sounds/SFX/Sn2";
 constexpr const char* kStartSound = "Sounds/SFX/Sn24";
+// The bus has just come to stand wholly in its bay.
+constexpr const char* kParkedSound = "Sounds/SFX/Sn13";
+constexpr float kParkedCuePulseScale = 1.25f;
+constexpr float kParkedCuePulseSeconds = 0.25f;
 constexpr const char* kCoinStarSound = "Sounds/SFX/Sn7";
 constexpr const char* kLifeSound = "Sounds/SFX/Sn8";
 constexpr const char* kCrashParticle = "Prefabs/Particle/Particle_Crash";
@@ -327,6 +333,7 @@ void GameView::MarkMission(GameObject* mission) {
 }
 
 void GameView::RefreshMission(bool pIsOnParkingArea, bool clearMission) {
+  if (pIsOnParkingArea != _isOnParkingArea) ShowParkedCue(pIsOnParkingArea);
   _isOnParkingArea = pIsOnParkingArea;
   if (clearMission) _isTutorial = false;  // tutorial hints end with the first mission done
   GameObject* missions = _missionObject.get();
@@ -340,6 +347,19 @@ void GameView::RefreshMission(bool pIsOnParkingArea, bool clearMission) {
   }
   _remainMissionCount = count;
   Refresh();
+}
+
+void GameView::ShowParkedCue(bool parked) {
+  Image* cue = _imgParkedCue.get();
+  if (cue == nullptr) return;
+  Transform* t = cue->transform();
+  DOKill(t);
+  t->SetLocalScale(glm::vec3(1.0f));
+  cue->gameObject()->SetActive(parked);
+  if (!parked) return;
+  PlaySfx(kParkedSound);
+  // A beat of about two a second until the gear goes to park or the bus leaves the bay.
+  DOScale(t, kParkedCuePulseScale, kParkedCuePulseSeconds).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
 }
 
 // ---- Refresh and the end of the game ---------------------------------------------------

@@ -73,6 +73,8 @@ class GameView : public ViewBase {
   void AddCrashCount(const glm::vec3& crashPoint);
   void GetItem(ItemObject::ItemType type, int itemIndex);
   void RefreshMission(bool pIsOnParkingArea, bool clearMission);
+  // Shows (and beats) or hides the parked cue, with a pling when it appears.
+  void ShowParkedCue(bool parked);
   // Sounds, display and the end check; called after every change of state.
   void Refresh();
   int GetCrashCount() const { return _crashCount; }
@@ -227,6 +229,9 @@ class GameView : public ViewBase {
   Ref<GameObject> _pnlParkingInfo;
   Ref<Image> _imgInfoBg1;
   Ref<Image> _imgMission;
+  // The big parking sign over the stage while the bus stands in its bay: it beats in size,
+  // so the moment reads without telling yellow from green.
+  Ref<Image> _imgParkedCue;
   Ref<Image> _imgInfoBg2;
   Ref<Image> _imgInfoBg3;
   Ref<GameObject> _pnlLife;

@@ -96,6 +96,7 @@ int Trunc(float value) { return static_cast<int>(std::trunc(value)); }
 void GameView::SetChild() {
   const Transform* root = transform();
   _imgFront = ComponentIn<Image>(root, "imgFront");
+  _imgParkedCue = ComponentIn<Image>(root, "imgParkedCue");
   _pnlBtns = ObjectIn(root, "pnlBtns");
   const Transform* btns = _pnlBtns ? _pnlBtns->transform() : nullptr;
   _btnPause = ComponentIn<Button>(btns, "btnPause");

@@ -11,6 +11,7 @@
 #include "game/objects/ParticleGenerator.h"
 #include "game/ui/ResourceManager.h"
 #include "game/ui/UIConstants.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -139,7 +140,7 @@ void UIManager::Cleanse() {
 }
 
 void UIManager::Update() {
-  if (!Input::GetKeyDown(Key::Escape) || _viewStack.empty()) return;
+  if (!KeyBindings::Current().Pressed(DriveAction::Back) || _viewStack.empty()) return;
   if (ViewBase* top = _viewStack.front().get()) top->BackKeyAction();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/PointerEventData.h"
 #include "game/stage/GameView.h"
 #include "game/vehicle/VehicleLookup.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -31,11 +32,11 @@ int GamepadPedal() {
   for (int pad = 0; pad < kMaxGamepads; ++pad) {
     if (!Input::IsGamepadConnected(pad)) continue;
     if (Input::GetGamepadAxis(pad, GamepadAxis::LeftTrigger) > kTriggerPressed ||
-        Input::GetGamepadButton(pad, GamepadButton::B)) {
+        KeyBindings::Current().PadHeld(pad, DriveAction::Brake)) {
       return PEDAL_BRAKE;
     }
     if (Input::GetGamepadAxis(pad, GamepadAxis::RightTrigger) > kTriggerPressed ||
-        Input::GetGamepadButton(pad, GamepadButton::A)) {
+        KeyBindings::Current().PadHeld(pad, DriveAction::Accelerate)) {
       pedal = PEDAL_ACCEL;
     }
   }
@@ -129,12 +130,13 @@ void BreakAccelButton::OnPointerUp(const PointerEventData* data) {
 
 void BreakAccelButton::Update() {
   // Keys in this order, so with both held the brake wins; they leave the pictures alone.
-  if (Input::GetKeyDown(Key::X)) SetCursor(PEDAL_ACCEL, true);
-  if (Input::GetKeyDown(Key::Z)) SetCursor(PEDAL_BRAKE, true);
-  if (Input::GetKey(Key::X)) SetCursor(PEDAL_ACCEL, false);
-  if (Input::GetKey(Key::Z)) SetCursor(PEDAL_BRAKE, false);
-  if (Input::GetKeyUp(Key::X)) SetCursor(PEDAL_NONE, true);
-  if (Input::GetKeyUp(Key::Z)) SetCursor(PEDAL_NONE, true);
+  const KeyBindings& keys = KeyBindings::Current();
+  if (keys.Pressed(DriveAction::Accelerate)) SetCursor(PEDAL_ACCEL, true);
+  if (keys.Pressed(DriveAction::Brake)) SetCursor(PEDAL_BRAKE, true);
+  if (keys.Held(DriveAction::Accelerate)) SetCursor(PEDAL_ACCEL, false);
+  if (keys.Held(DriveAction::Brake)) SetCursor(PEDAL_BRAKE, false);
+  if (keys.Released(DriveAction::Accelerate)) SetCursor(PEDAL_NONE, true);
+  if (keys.Released(DriveAction::Brake)) SetCursor(PEDAL_NONE, true);
 
   // A game controller works like the keys: press and release refresh, holding keeps it.
   const int pad = GamepadPedal();

@@ -16,6 +16,7 @@
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/VehicleLookup.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -34,6 +35,7 @@ float CameraControlButton::DistanceFor(int cameraType, bool reverse) {
     case 0: return reverse ? 25.0f : 20.0f;
     case 1: return reverse ? 30.0f : 25.0f;
     case 2: return reverse ? 35.0f : 30.0f;
+    case kTopDownType: return reverse ? 32.0f : 28.0f;
     default: return 0.0f;
   }
 }
@@ -44,7 +46,7 @@ void CameraControlButton::Awake() {
   type = info.cameraType;
   yRot = info.cameraYRot;
   xRot = info.cameraXRot;
-  if (type < 0 || type > 3) {
+  if (type < 0 || type >= kTypeCount) {
     Log::Warning("CameraControlButton: saved camera type " + std::to_string(type) + " is unknown; type 1 is used");
     type = 1;
   }
@@ -70,7 +72,7 @@ void CameraControlButton::SetCamera() {
   _mainCamera = GameObject::Find("MainCameraTarget");
   _cameraTracking = FindComponentOn<CameraTraking>("MainCamera");
   _btnGear = FindComponentOn<GearButton>("btnGear");
-  if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(type == 3);
+  if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(type == kCockpitType);
   if (_mainCamera) SetCameraTransform();
 }
 
@@ -83,7 +85,14 @@ void CameraControlButton::SetCameraTransform() {
   const bool reverse = _btnGear && _btnGear->GetCursor() == GEAR_REVERSE;
   distance = DistanceFor(type, reverse);
 
-  if (type == 3) {
+  if (type == kTopDownType) {
+    // Straight down, turned with the bus so its front points up the screen; a pitch of 90
+    // degrees tips the view's forward onto the ground and its up onto the bus's forward.
+    target->SetLocalPosition(glm::vec3(0.0f, distance, reverse ? -kTopDownLead : kTopDownLead));
+    target->SetLocalEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
+    return;
+  }
+  if (type == kCockpitType) {
     int bus = MainManager::Instance()->GetUserInfo().carIndex;
     if (bus < 0 || bus >= static_cast<int>(MetaInfo::playerCarCameraList.size())) bus = 0;
     const auto& row = MetaInfo::playerCarCameraList[static_cast<size_t>(bus)];
@@ -101,9 +110,9 @@ void CameraControlButton::SetCameraTransform() {
 }
 
 void CameraControlButton::ChangeCameraStatus() {
-  type = (type + 1) % 4;
+  type = (type + 1) % kTypeCount;
   if (!_cameraTracking) _cameraTracking = FindComponentOn<CameraTraking>("MainCamera");
-  if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(type == 3);
+  if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(type == kCockpitType);
   if (!_gameView) _gameView = FindGameView(this);
   if (GameView* view = _gameView.get()) view->Refresh();
   SetCameraTransform();
@@ -128,14 +137,14 @@ void CameraControlButton::ApplyDrag(const glm::vec2& delta) {
 void CameraControlButton::OnPointerDown(const PointerEventData* /*data*/) {}
 
 void CameraControlButton::OnDrag(const PointerEventData* data) {
-  if (data == nullptr || type == 3 || Time::timeScale() == 0.0f) return;
+  if (data == nullptr || FixedView() || Time::timeScale() == 0.0f) return;
   // The camera sticks to the target while the finger moves.
   if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(true);
   ApplyDrag(data->delta);
 }
 
 void CameraControlButton::OnPointerUp(const PointerEventData* data) {
-  if (type == 3 || Time::timeScale() == 0.0f) return;
+  if (FixedView() || Time::timeScale() == 0.0f) return;
   if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(false);
   ApplyDrag(data != nullptr ? data->delta : glm::vec2(0.0f));
   SaveToDeviceRecord();
@@ -143,11 +152,12 @@ void CameraControlButton::OnPointerUp(const PointerEventData* data) {
 
 void CameraControlButton::Update() {
   if (Time::timeScale() == 0.0f) return;
-  bool cycle = Input::GetKeyDown(Key::C);
+  const KeyBindings& keys = KeyBindings::Current();
+  bool cycle = keys.Pressed(DriveAction::Camera);
   glm::vec2 stick(0.0f);
   for (int pad = 0; pad < kMaxGamepads; ++pad) {
     if (!Input::IsGamepadConnected(pad)) continue;
-    cycle = cycle || Input::GetGamepadButtonDown(pad, GamepadButton::X);
+    cycle = cycle || keys.PadPressed(pad, DriveAction::Camera);
     const glm::vec2 s(Input::GetGamepadAxis(pad, GamepadAxis::RightX), Input::GetGamepadAxis(pad, GamepadAxis::RightY));
     if (std::fabs(s.x) > kStickDeadZone || std::fabs(s.y) > kStickDeadZone) stick = s;
   }
@@ -155,7 +165,7 @@ void CameraControlButton::Update() {
 
   // The right stick orbits as a drag would: held, the camera sticks to the target; let go,
   // it eases again.
-  if (type == 3) return;
+  if (FixedView()) return;
   if (stick != glm::vec2(0.0f)) {
     _stickDragging = true;
     if (CameraTraking* follower = _cameraTracking.get()) follower->SetImmidiatly(true);

@@ -9,6 +9,9 @@
 //    1      25        30        orbit
 //    2      30        35        orbit
 //    3       0         0        cockpit seat of the bus model
+//    4      28        32        straight down on the bus, its front at the top of the
+//                               screen, a little ahead of it (behind it in reverse):
+//                               the view for tight bays
 //
 // The type and the angles come from the device settings record and go back into it when
 // the player changes them (a new type, the end of a drag) and when the surface is destroyed. Desktop: C (or a game controller's X button) cycles the type;
@@ -33,6 +36,11 @@ class CameraControlButton : public Component {
   static constexpr float kMinYRot = 0.2617994f;   // 15 degrees
   static constexpr float kMaxYRot = 1.308997f;    // 75 degrees
   static constexpr float kTwoPi = 6.2831855f;
+  static constexpr int kCockpitType = 3;
+  static constexpr int kTopDownType = 4;
+  static constexpr int kTypeCount = 5;
+  // How far ahead of the bus (behind it in reverse) the top-down camera looks down.
+  static constexpr float kTopDownLead = 3.0f;
 
   float yRot = 1.0471976f;
   float xRot = -1.5707964f;
@@ -43,11 +51,13 @@ class CameraControlButton : public Component {
   void SetCamera();
   // Places the target for the current type, angles and gear.
   void SetCameraTransform();
-  // Next camera type (0, 1, 2, 3, 0 ...).
+  // Next camera type (0, 1, 2, 3, 4, 0 ...).
   void ChangeCameraStatus();
   // Swings the camera as if the player had dragged by targetPos from the default view.
   void TutorialCameraCon(const glm::vec3& targetPos);
   int GetCameraType() const { return type; }
+  // Types whose view the player cannot swing by dragging.
+  bool FixedView() const { return type == kCockpitType || type == kTopDownType; }
 
   // Distance of the target for a camera type, in or out of reverse.
   static float DistanceFor(int cameraType, bool reverse);

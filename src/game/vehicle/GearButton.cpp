@@ -14,6 +14,7 @@
 #include "game/stage/MetaInfo.h"
 #include "game/vehicle/CameraControlButton.h"
 #include "game/vehicle/VehicleLookup.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -123,26 +124,21 @@ void GearButton::SelectGear(int index) {
 
 void GearButton::Update() {
   if (Time::timeScale() == 0.0f || _isClick) return;
-  constexpr Key kDirect[kGearPositionCount][2] = {
-      {Key::Alpha1, Key::D}, {Key::Alpha2, Key::N}, {Key::Alpha3, Key::R}, {Key::Alpha4, Key::P}};
+  const KeyBindings& keys = KeyBindings::Current();
+  constexpr DriveAction kDirect[kGearPositionCount] = {DriveAction::GearDrive, DriveAction::GearNeutral,
+                                                       DriveAction::GearReverse, DriveAction::GearPark};
   for (int i = GEAR_FORWARD; i <= GEAR_PARK; ++i) {
-    if (Input::GetKeyDown(kDirect[i][0]) || Input::GetKeyDown(kDirect[i][1])) {
+    if (keys.Pressed(kDirect[i])) {
       SelectGear(i);
       return;
     }
   }
   int step = 0;
-  if (Input::GetKeyDown(Key::PageUp)) step += 1;
-  if (Input::GetKeyDown(Key::PageDown)) step -= 1;
+  if (keys.Pressed(DriveAction::GearUp)) step += 1;
+  if (keys.Pressed(DriveAction::GearDown)) step -= 1;
   for (int pad = 0; pad < kMaxGamepads; ++pad) {
-    if (Input::GetGamepadButtonDown(pad, GamepadButton::RightShoulder) ||
-        Input::GetGamepadButtonDown(pad, GamepadButton::DpadUp)) {
-      step += 1;
-    }
-    if (Input::GetGamepadButtonDown(pad, GamepadButton::LeftShoulder) ||
-        Input::GetGamepadButtonDown(pad, GamepadButton::DpadDown)) {
-      step -= 1;
-    }
+    if (keys.PadPressed(pad, DriveAction::GearUp)) step += 1;
+    if (keys.PadPressed(pad, DriveAction::GearDown)) step -= 1;
   }
   if (step != 0) SelectGear(std::clamp<int>(_cursorIndex + step, GEAR_FORWARD, GEAR_PARK));
 }

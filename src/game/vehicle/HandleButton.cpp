@@ -16,6 +16,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/objects/PatrolCar2Object.h"
 #include "game/stage/MetaInfo.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -112,10 +113,13 @@ void HandleButton::UpdateDesktopSteering() {
   if (Time::timeScale() == 0.0f || _isHandling) return;
 
   // Arrow keys: left turns the wheel counter-clockwise (the bus turns left).
+  const KeyBindings& keys = KeyBindings::Current();
+  const bool left = keys.Held(DriveAction::SteerLeft);
+  const bool right = keys.Held(DriveAction::SteerRight);
   float keyTurn = 0.0f;
-  if (Input::GetKey(Key::LeftArrow)) keyTurn += 1.0f;
-  if (Input::GetKey(Key::RightArrow)) keyTurn -= 1.0f;
-  if (Input::GetKey(Key::LeftArrow) || Input::GetKey(Key::RightArrow)) {
+  if (left) keyTurn += 1.0f;
+  if (right) keyTurn -= 1.0f;
+  if (left || right) {
     _keyHolding = true;
     _RotZ = std::clamp(_RotZ + keyTurn * kKeyTurnSpeed * dt, -kMaxAngle, kMaxAngle);
   }
@@ -132,8 +136,8 @@ void HandleButton::UpdateDesktopSteering() {
   }
   if (_keyHolding) ShowRotation();
 
-  bool horn = Input::GetKeyDown(Key::H);
-  for (int pad = 0; pad < kMaxGamepads; ++pad) horn = horn || Input::GetGamepadButtonDown(pad, GamepadButton::Y);
+  bool horn = keys.Pressed(DriveAction::Horn);
+  for (int pad = 0; pad < kMaxGamepads; ++pad) horn = horn || keys.PadPressed(pad, DriveAction::Horn);
   if (horn) Horn();
 }
 

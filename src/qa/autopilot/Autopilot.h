@@ -24,6 +24,10 @@ struct AutopilotOptions {
   float skill = 1.0f;
   // Game time allowed before the autopilot gives up.
   float timeLimitSeconds = 120.0f;
+  // Plans on a worker thread while the bus waits on the brake, so the window keeps drawing.
+  // Off for headless runs, whose fixed-length frames would let game time run on while a
+  // plan is searched, and whose results must not depend on how fast the machine is.
+  bool planOnWorker = false;
 };
 
 struct AutopilotReport {

@@ -20,6 +20,7 @@
 #include "game/ui/UIManager.h"
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -76,7 +77,7 @@ void AutopilotDriver::Frame() {
   if (_finished) return;
   // The back key is tapped over two frames: down, then up.
   if (_escapeDown) {
-    Input::InjectKey(Key::Escape, false);
+    Input::InjectKey(KeyBindings::Current().PrimaryKey(DriveAction::Back), false);
     _escapeDown = false;
     return;
   }
@@ -91,7 +92,7 @@ void AutopilotDriver::Frame() {
       // The camera preview closes with the back key; a tutorial runs out by itself.
       _waitSeconds += Time::unscaledDeltaTime();
       if (UIManager::Instance()->IsTopView("CameraMovePopup") && _waitSeconds > 0.1f) {
-        Input::InjectKey(Key::Escape, true);
+        Input::InjectKey(KeyBindings::Current().PrimaryKey(DriveAction::Back), true);
         _escapeDown = true;
       }
       if (_waitSeconds > kStartTimeout) Stop("the game never started");
@@ -176,11 +177,9 @@ void AutopilotDriver::FrameWhilePlaying(GameView& view) {
   if (_needPlan) {
     Brake();
     // Plan from a standstill, so the drive starts where the plan does.
-    if (std::fabs(ReadBusSpeed(*player)) > 0.3f) return;
-    if (!Replan(view)) {
-      _retryInSeconds = 1.0f;
-      return;
-    }
+    if (!_pendingPlan.valid() && std::fabs(ReadBusSpeed(*player)) > 0.3f) return;
+    // Not ready yet (searched on the worker), or no way found (then it tries again later).
+    if (!Replan(view)) return;
   }
   if (_phase == Phase::Parking) {
     Park(view);
@@ -190,23 +189,38 @@ void AutopilotDriver::FrameWhilePlaying(GameView& view) {
 }
 
 bool AutopilotDriver::Replan(GameView& view) {
-  const auto begin = std::chrono::steady_clock::now();
+  using Clock = std::chrono::steady_clock;
+  if (_pendingPlan.valid()) {
+    if (_pendingPlan.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    return TakePlan(view, _pendingPlan.get(), std::chrono::duration<float>(Clock::now() - _planStarted).count());
+  }
+  _planStarted = Clock::now();
   PlayerController& player = *_player.get();
   BuildStageGrid(player.gameObject(), _grid);
   std::vector<StageTarget> missions;
   for (const StageTarget& t : ReadMissionTargets()) {
     if (!TargetDone(t)) missions.push_back(t);
   }
+  if (missions.empty()) return TakePlan(view, RoutePlan{}, 0.0f);
   RouteSettings route = _style.route;
   route.wantLife = view.GetCrashCount() > 0;
-  RoutePlanner planner(_grid, _shape, route);
   const Pose2 pose = ReadBusPose(player, _shape);
-  if (missions.empty()) {
-    _plan = RoutePlan{};
-  } else {
-    _plan = planner.Plan(pose, _lastDirection, missions, ReadPickups());
+  // The search reads only copies of what the stage looks like now; the scene is not touched.
+  auto search = [grid = _grid, shape = _shape, route, pose, direction = _lastDirection, missions,
+                 pickups = ReadPickups()]() {
+    RoutePlanner planner(grid, shape, route);
+    return planner.Plan(pose, direction, missions, pickups);
+  };
+  if (_options.planOnWorker) {
+    _pendingPlan = std::async(std::launch::async, std::move(search));
+    return false;
   }
-  const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - begin).count();
+  RoutePlan plan = search();
+  return TakePlan(view, std::move(plan), std::chrono::duration<float>(Clock::now() - _planStarted).count());
+}
+
+bool AutopilotDriver::TakePlan(GameView& view, RoutePlan plan, float seconds) {
+  _plan = std::move(plan);
   _report.planSeconds += seconds;
   ++_report.replans;
   Log::Info("Autopilot: at " + std::to_string(_report.gameTime) + " s plan " + std::to_string(_report.replans) + " took " + std::to_string(seconds) + " s, " +
@@ -216,6 +230,7 @@ bool AutopilotDriver::Replan(GameView& view) {
     _report.detail = _plan.detail;
     // The stage does not change by waiting much longer: after a while give up and say why.
     if (++_failedPlans >= kMaxFailedPlans) Finish(&view, "no plan: " + _plan.detail);
+    if (!_finished) _retryInSeconds = 1.0f;
     return false;
   }
   _failedPlans = 0;

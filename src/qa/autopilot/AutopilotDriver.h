@@ -1,6 +1,8 @@
 #pragma once
 // The autopilot's state machine, one step per frame: get past the preview and a tutorial,
 // plan, drive the plan with the controls, park, plan again, until the game is decided.
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -38,7 +40,10 @@ class AutopilotDriver {
 
   void FrameWhilePlaying(GameView& view);
   void Finish(GameView* view, const std::string& why);
+  // Starts a plan from where the bus stands (on the worker when the options say so); false
+  // while it is still being searched or when it found no way.
   bool Replan(GameView& view);
+  bool TakePlan(GameView& view, RoutePlan plan, float seconds);
   void Drive(GameView& view);
   void Park(GameView& view);
   // Moves straight away from what the bus ran into, then plans again.
@@ -58,6 +63,8 @@ class AutopilotDriver {
   BusShape _shape;
   PathTracker _tracker;
   RoutePlan _plan;
+  std::future<RoutePlan> _pendingPlan;  // searched on the worker
+  std::chrono::steady_clock::time_point _planStarted;
   Ref<PlayerController> _player;
   Phase _phase = Phase::Driving;
   bool _finished = false;

@@ -11,6 +11,7 @@
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
+#include "game/vehicle/KeyBindings.h"
 
 namespace dm::game {
 
@@ -101,10 +102,12 @@ void BusControls::SetGear(int gear) {
 
 void BusControls::SetPedal(int pedal) {
   if (pedal == _pedal) return;
-  if (_pedal == PEDAL_ACCEL) Input::InjectKey(Key::X, false);
-  if (_pedal == PEDAL_BRAKE) Input::InjectKey(Key::Z, false);
-  if (pedal == PEDAL_ACCEL) Input::InjectKey(Key::X, true);
-  if (pedal == PEDAL_BRAKE) Input::InjectKey(Key::Z, true);
+  // Through the player's own bindings, so a remapped keyboard drives the same.
+  const KeyBindings& keys = KeyBindings::Current();
+  if (_pedal == PEDAL_ACCEL) Input::InjectKey(keys.PrimaryKey(DriveAction::Accelerate), false);
+  if (_pedal == PEDAL_BRAKE) Input::InjectKey(keys.PrimaryKey(DriveAction::Brake), false);
+  if (pedal == PEDAL_ACCEL) Input::InjectKey(keys.PrimaryKey(DriveAction::Accelerate), true);
+  if (pedal == PEDAL_BRAKE) Input::InjectKey(keys.PrimaryKey(DriveAction::Brake), true);
   _pedal = pedal;
 }
 

@@ -182,6 +182,57 @@ TEST_F(RenderFrameTest, SkyboxClearDrawsAGradientFromHorizonToTop) {
   EXPECT_NEAR(low.b, s.skyHorizonColor.b * 255.0f, 40.0f);
 }
 
+TEST_F(RenderFrameTest, SkyFillsOnlyWhatTheSceneLeavesAndShowsThroughGlass) {
+  Camera* camera = AddCamera("MainCamera", {0, 0, -5}, kBlue);
+  camera->clearFlags = CameraClearFlags::Skybox;
+  AddBox("Box", {-1.5f, 0, 0}, Colors::Red, glm::vec3(2.0f), ShaderKind::Unlit);
+  MeshRenderer* glass = AddBox("Glass", {1.5f, 0, 0}, Color(0, 0, 0, 0.5f), glm::vec3(2.0f), ShaderKind::Unlit);
+  glass->material()->SetTransparent(true);
+  const ImageData frame = DrawFrame();
+  const Camera* main = Camera::main();
+  const auto pixelOf = [&](glm::vec3 world) {
+    const glm::vec3 s = main->WorldToScreenPoint(world);
+    return PixelAt(frame, static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+  };
+  EXPECT_TRUE(IsNear(pixelOf({-1.5f, 0, -1.01f}), 255, 0, 0)) << "the box is not covered by the sky";
+  const Rgba sky = PixelAt(frame, kWidth / 2, 2);
+  EXPECT_GT(sky.b, 150) << "sky where nothing was drawn";
+  // Half-black glass over the sky: the sky was there before the glass blended over it.
+  const Rgba throughGlass = pixelOf({1.5f, 0.9f, -1.01f});
+  EXPECT_GT(throughGlass.b, 60);
+  EXPECT_LT(throughGlass.b, sky.b - 30);
+}
+
+TEST_F(RenderFrameTest, TargetCameraWithAnIntervalDrawsEveryFewFramesAndKeepsItsPicture) {
+  AddCamera("MainCamera", {0, 0, -5}, kBlue);
+  Camera* mirror = AddCamera("BackCamera", {0, 0, 20}, Colors::Green);
+  mirror->transform()->SetEulerAngles({0, 180, 0});
+  auto target = RenderTexture::Create(64, 32);
+  mirror->SetTargetTexture(target);
+  mirror->renderInterval = 2;
+  MeshRenderer* box = AddBox("Box", {0, 0, 0}, Colors::Red, glm::vec3(2.0f));
+
+  std::vector<int> cameras;
+  for (int frame = 0; frame < 4; ++frame) {
+    DrawFrame();
+    cameras.push_back(system_->stats().cameras);
+  }
+  EXPECT_EQ(cameras[0], 2) << "a mirror draws on its first frame";
+  EXPECT_EQ(cameras[1] + cameras[2], 3) << "then every second frame";
+  EXPECT_EQ(cameras[2] + cameras[3], 3);
+  EXPECT_TRUE(IsReddish(CenterPixel(target->ReadPixels())));
+
+  // Switched off and on again, it draws at once rather than show its old picture.
+  box->gameObject()->SetActive(false);
+  for (int frame = 0; frame < 3 && system_->stats().cameras == 2; ++frame) DrawFrame();
+  ASSERT_EQ(system_->stats().cameras, 1) << "the next frame is one the mirror skips";
+  mirror->SetEnabled(false);
+  mirror->SetEnabled(true);
+  DrawFrame();
+  EXPECT_EQ(system_->stats().cameras, 2);
+  EXPECT_TRUE(IsNear(CenterPixel(target->ReadPixels()), 0, 255, 0));
+}
+
 TEST_F(RenderFrameTest, MirroredObjectStaysVisible) {
   AddCamera("MainCamera", {0, 0, -5}, kBlue);
   AddBox("Mirrored", {0, 0, 0}, Colors::Red, glm::vec3(-2.0f, 2.0f, 2.0f));

@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -169,6 +170,38 @@ TEST_F(UiDrawTest, WidgetsDrawInOrderWithTheirLooks) {
   p = Px({-450, 200});
   ExpectPixel(p.x, p.y, {0, 0, 255}, "recoloured");
   EXPECT_GT(UIRenderSystem::Get()->lastDrawCalls(), 0);
+}
+
+TEST_F(UiDrawTest, FullyTransparentGraphicsAreNotDrawnButStillTakePointers) {
+  Open(640, 360);
+  GameObject* root = MakeCanvas("UIRoot");
+  MakeImage(root, "red", {-300, 0}, {200, 200})->color = Color(1, 0, 0, 1);
+  MakeImage(root, "green", {300, 0}, {200, 200})->SetSprite(SolidSprite(0, 255, 0));
+  Draw();
+  const int drawCallsWithout = UIRenderSystem::Get()->lastDrawCalls();
+
+  // An invisible drag surface over the whole screen after a picture of another texture:
+  // drawn, it would cost a screen of blended pixels and a draw call of its own.
+  Image* surface = MakeImage(root, "surface", {0, 0}, {1280, 720});
+  surface->color = Color(1, 1, 1, 0);
+  RectTransform* fadedPanel = MakeRect(root, "fadedPanel", {0, 250}, {200, 100});
+  fadedPanel->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.0f;
+  MakeImage(fadedPanel->gameObject(), "inside", {0, 0}, {200, 100});
+  Draw();
+  EXPECT_EQ(UIRenderSystem::Get()->lastDrawCalls(), drawCallsWithout);
+  glm::ivec2 p = Px({-300, 0});
+  ExpectPixel(p.x, p.y, {255, 0, 0}, "red under the invisible surface");
+  p = Px({0, 0});
+  ExpectPixel(p.x, p.y, {0, 0, 0}, "nothing where only the surface is");
+
+  const std::vector<RaycastResult> hits = EventSystem::Get()->RaycastAll(glm::vec2(Px({0, 0})));
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject->name(), "surface");
+
+  // A colour with the least visible alpha is drawn again.
+  surface->color = Color(1, 1, 1, 0.05f);
+  Draw();
+  EXPECT_GT(UIRenderSystem::Get()->lastDrawCalls(), drawCallsWithout);
 }
 
 TEST_F(UiDrawTest, TextDrawsInsideItsRectangleInSeveralScripts) {

@@ -17,7 +17,7 @@ class MultiStartPopupTest : public testing::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Input::Reset();
-    app::SetUp(rt_, {.input = true, .tweens = true});
+    app::SetUp(rt_, {app::kInput | app::kTweens});
   }
   void TearDown() override {
     Input::Reset();

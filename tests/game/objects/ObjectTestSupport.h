@@ -42,8 +42,7 @@ class ObjectTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     // Every system but the platform's, in the app's order, before any object asks for one.
-    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true,
-                     .drawing = true});
+    app::SetUp(rt_, {app::kAllSystems & ~app::kPlatform});
     Random::Seed(7);
     Time::SetTimeScale(1.0f);
   }

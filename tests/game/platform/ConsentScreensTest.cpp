@@ -36,7 +36,7 @@ class ConsentScreensTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    app::SetUp(rt_, {.input = true, .tweens = true});
+    app::SetUp(rt_, {app::kInput | app::kTweens});
     Application::ClearQuitRequest();
     AdsService::SetCurrent(std::make_unique<houseads::HouseAdsService>());
   }

@@ -27,7 +27,7 @@ class PlayServicesScreensTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    app::SetUp(rt_, {.tweens = true});
+    app::SetUp(rt_, {app::kTweens});
     PlayServicesClient::SetCurrent(std::make_unique<LocalPlayServices>(DataPath("/playservices.json")));
     main_ = MainManager::Instance();  // starts play services: the silent sign-in fails
     gpgs_ = GPGSManager::Instance();

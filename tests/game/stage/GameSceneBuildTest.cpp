@@ -1,7 +1,8 @@
-// The stage build as a whole: placing with the per-frame budget, coins, parked buses, the
+// The stage build as a whole: placing in slices of work a frame, coins, parked buses, the
 // arrow chains, the challenge's one mission and the decoration pass.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -28,39 +29,76 @@ GSE_MainClass GroundRow(int tiles) {
   return map;
 }
 
-TEST_F(GameSceneTest, BudgetPlacesThreeEntriesInTheFirstFrameAndGrowsOnFastFrames) {
-  WriteMap(GameMode::GM_STAGE, 1, GroundRow(30));
+// A clock that moves a step (about a millisecond, exact in binary) each time the builder
+// reads it: the builder reads it once per placed entry, so a slice of work is a known
+// number of entries.
+constexpr double kStep = 1.0 / 1024.0;
+double g_fakeNow = 0.0;
+double StepPerRead() { return g_fakeNow += kStep; }
+
+class GameSceneSliceTest : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    g_fakeNow = 0.0;
+    GameScene::SetWorkClock(&StepPerRead);
+  }
+  void TearDown() override {
+    GameScene::SetWorkClock(nullptr);
+    GameSceneTest::TearDown();
+  }
+};
+
+TEST_F(GameSceneSliceTest, EachFramePlacesWhatFitsInItsSliceOfWorkHoweverLongTheFrames) {
+  WriteMap(GameMode::GM_STAGE, 1, GroundRow(60));
   StartBuild(GameMode::GM_STAGE, 1);
-  EXPECT_EQ(Group("Plane")->childCount(), 3) << "budget 1 places b + 2 entries";
+  const int perSlice = static_cast<int>(std::ceil(GameScene::kWorkSliceSeconds / kStep));
+  // The first frame also makes the views: a read or so of its slice goes to them.
+  const int first = Group("Plane")->childCount();
+  EXPECT_GE(first, perSlice - 2);
+  EXPECT_LE(first, perSlice);
   EXPECT_EQ(Time::timeScale(), 0.0f);
   rt_.Tick(1.0f / 60.0f);
-  EXPECT_EQ(Group("Plane")->childCount(), 3 + 4);
-  rt_.Tick(1.0f / 60.0f);
-  EXPECT_EQ(Group("Plane")->childCount(), 3 + 4 + 5);
+  EXPECT_EQ(Group("Plane")->childCount(), first + perSlice);
+  // Slow frames (a window drawing the stage behind the loading popup) take nothing from the
+  // build: the slices stay the same.
+  rt_.Tick(0.1f);
+  rt_.Tick(0.1f);
+  EXPECT_EQ(Group("Plane")->childCount(), first + 3 * perSlice);
+  EXPECT_FALSE(scene_->buildStats().finished);
+  EXPECT_EQ(scene_->buildStats().mostPerFrame, perSlice);
+  EXPECT_NEAR(scene_->buildStats().longestSliceSeconds, GameScene::kWorkSliceSeconds, 2 * kStep);
 }
 
-TEST_F(GameSceneTest, BudgetShrinksOnSlowFramesButNeverBelowOne) {
-  WriteMap(GameMode::GM_STAGE, 1, GroundRow(30));
-  StartBuild(GameMode::GM_STAGE, 1);
-  rt_.Tick(1.0f / 60.0f);  // budget 2: 4 more, then the budget is 3
-  ASSERT_EQ(Group("Plane")->childCount(), 7);
-  // Each slow frame lowers the budget by one: 5, 4, 3 entries, and then it stays at 1.
-  for (int frame = 0; frame < 3; ++frame) rt_.Tick(0.05f);
-  ASSERT_EQ(Group("Plane")->childCount(), 7 + 5 + 4 + 3);
-  const int afterSlow = Group("Plane")->childCount();
-  rt_.Tick(0.05f);
-  EXPECT_EQ(Group("Plane")->childCount() - afterSlow, 3);
-  EXPECT_EQ(scene_->buildStats().finished, false);
+TEST_F(GameSceneSliceTest, TheWorkOfTheWholeBuildIsCounted) {
+  WriteMap(GameMode::GM_STAGE, 2, GroundRow(30));
+  Build(GameMode::GM_STAGE, 2);
+  ASSERT_TRUE(scene_->buildStats().finished);
+  // A step per entry on this clock, and a few reads at the starts and ends of the slices.
+  EXPECT_GE(scene_->buildStats().workSeconds, 30 * kStep);
+  EXPECT_LE(scene_->buildStats().workSeconds, 45 * kStep);
 }
 
-TEST_F(GameSceneTest, ThreeHundredEntriesFinishInFewFramesAndHandOver) {
+TEST_F(GameSceneTest, WithoutAWindowABuildTakesTheSameFramesEveryTime) {
+  WriteMap(GameMode::GM_STAGE, 2, GroundRow(120));
+  const int first = Build(GameMode::GM_STAGE, 2);
+  for (Transform* group : GameObject::Find("GameRoot")->transform()->children()) {
+    while (group->childCount() > 0) DestroyImmediate(group->GetChild(0)->gameObject());
+  }
+  EXPECT_EQ(Build(GameMode::GM_STAGE, 2), first);
+  EXPECT_GT(first, 3) << "placing is still spread over frames";
+}
+
+TEST_F(GameSceneTest, ThreeHundredEntriesFinishInFewFramesOfRealWorkAndHandOver) {
   WriteMap(GameMode::GM_STAGE, 2, GroundRow(300));
-  const int frames = Build(GameMode::GM_STAGE, 2);
+  GameScene::SetWorkClock(&GameScene::SteadySeconds);  // as in the window
+  const int frames = Build(GameMode::GM_STAGE, 2, 0.1f);
+  GameScene::SetWorkClock(nullptr);
   EXPECT_TRUE(scene_->buildStats().finished);
   EXPECT_EQ(Group("Plane")->childCount(), 300);
-  // 3 + 4 + 5 + ... : about 23 frames for 300 entries.
-  EXPECT_LE(frames, 26);
-  EXPECT_GE(frames, 20);
+  // Every frame but the first and the hand-over does a full slice of real work.
+  EXPECT_LE(frames, 2 + static_cast<int>(scene_->buildStats().workSeconds / GameScene::kWorkSliceSeconds) + 1);
+  EXPECT_GT(scene_->buildStats().workSeconds, 0.0);
 }
 
 TEST_F(GameSceneTest, TakenCoinsArePlacedInactiveAndNumberedInMapOrder) {

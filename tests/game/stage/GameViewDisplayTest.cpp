@@ -226,6 +226,29 @@ TEST_F(GameViewDisplayTest, TheCockpitViewShowsItsFrameAndBothSideMirrorsReverse
   check(true, true, true);
 }
 
+TEST_F(GameViewDisplayTest, TheParkedCueBeatsWhileTheBusStandsInItsBayAndGoesWithIt) {
+  StartGame(GameMode::GM_STAGE, 5);
+  GameObject* cue = Widget("imgParkedCue");
+  ASSERT_NE(cue, nullptr);
+  EXPECT_FALSE(cue->activeSelf());
+  view->RefreshMission(true, false);
+  EXPECT_TRUE(cue->activeSelf());
+  // The beat is a change of size, not of colour, and it keeps going (even with time stopped).
+  float smallest = 10.0f, largest = 0.0f;
+  for (int frame = 0; frame < 40; ++frame) {
+    Frames(1);
+    smallest = std::min(smallest, cue->transform()->localScale().x);
+    largest = std::max(largest, cue->transform()->localScale().x);
+  }
+  EXPECT_LT(smallest, 1.05f);
+  EXPECT_GT(largest, 1.2f);
+  view->RefreshMission(true, false);  // still parked: the beat is not restarted
+  EXPECT_TRUE(cue->activeSelf());
+  view->RefreshMission(false, false);
+  EXPECT_FALSE(cue->activeSelf());
+  EXPECT_FLOAT_EQ(cue->transform()->localScale().x, 1.0f);
+}
+
 TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMissionIsDone) {
   MainManager::Instance()->GetHardWareInfo().controlType = 0;
   StartGame(GameMode::GM_STAGE, 1);

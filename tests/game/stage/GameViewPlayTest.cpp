@@ -38,7 +38,7 @@ class GameViewPlayTest : public testing::GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
+    app::SetUp(rt_, {app::kInput | app::kPointerEvents | app::kPhysics | app::kTweens | app::kAudio});
     // The test maps stand as stages of their own, found before the game's maps.
     const std::filesystem::path maps = dataDir_ / "maps" / "Json" / "mapData";
     std::filesystem::create_directories(maps);

@@ -55,7 +55,7 @@ class GameViewTest : public GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    app::SetUp(rt_, {.pointerEvents = true, .physics = true});
+    app::SetUp(rt_, {app::kPointerEvents | app::kPhysics});
     if (!ComponentRegistry::Has("PopupProbe")) ComponentRegistry::Register<PopupProbe>();
     // Popups found under "UI/" win over the real ones under "UI/Popup/".
     for (const char* popup : {"GamePausePopup", "GameResultPopup", "ShopPopup", "MessagePopup", "CameraMovePopup",

@@ -27,7 +27,7 @@ class GuidancePopupTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    app::SetUp(rt_, {.input = true});
+    app::SetUp(rt_, {app::kInput});
     camera_ = GameObject::Create("MainCamera")->AddComponent<Camera>();
     GameObject* player = GameObject::Create("Player");
     GameObject::Create("PlayerCar", player->transform())->transform()->SetPosition({4.0f, 0.0f, -8.0f});

@@ -16,7 +16,7 @@ class LoadingPopupTest : public testing::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    app::SetUp(rt_, {.tweens = true});
+    app::SetUp(rt_, {app::kTweens});
   }
   void TearDown() override {
     Time::SetTimeScale(1.0f);

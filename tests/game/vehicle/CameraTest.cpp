@@ -76,10 +76,10 @@ TEST_F(BusCameraTest, CameraButtonCyclesTypesAndTheCockpitSeatsTheCameraAtTheDri
   MainManager::Instance()->GetHardWareInfo().cameraType = 0;
   BuildStage(11);
   TapGear(1);  // standing: the follower runs before the step that moves the bus
-  const float distances[] = {20.0f, 25.0f, 30.0f, 0.0f};
-  for (int press = 1; press <= 4; ++press) {
+  const float distances[] = {20.0f, 25.0f, 30.0f, 0.0f, 28.0f};
+  for (int press = 1; press <= 5; ++press) {
     cameraControl->ChangeCameraStatus();
-    const int type = press % 4;
+    const int type = press % 5;
     EXPECT_EQ(cameraControl->GetCameraType(), type);
     EXPECT_EQ(follower->isImmidiatly(), type == 3);
     EXPECT_FLOAT_EQ(cameraControl->distance, distances[type]);
@@ -95,7 +95,33 @@ TEST_F(BusCameraTest, CameraButtonCyclesTypesAndTheCockpitSeatsTheCameraAtTheDri
       ExpectNear(follower->transform()->position(), cameraControl->target()->transform()->position(), 0.01f);
     }
   }
-  EXPECT_EQ(cameraControl->GetCameraType(), 0) << "four presses come back round";
+  EXPECT_EQ(cameraControl->GetCameraType(), 0) << "five presses come back round";
+}
+
+TEST_F(BusCameraTest, TopDownViewLooksStraightDownWithTheBusFrontUpAndKeepsTheOrbitAngles) {
+  HardWareInfo& info = MainManager::Instance()->GetHardWareInfo();
+  info.cameraType = CameraControlButton::kTopDownType;
+  info.cameraYRot = 0.7f;
+  BuildStage();
+  ASSERT_EQ(cameraControl->GetCameraType(), CameraControlButton::kTopDownType) << "a stored top-down view is kept";
+  ExpectNear(Target(), {0.0f, 28.0f, CameraControlButton::kTopDownLead});
+  const Transform* t = cameraControl->target()->transform();
+  // The bus sits on its springs, a hair off level.
+  ExpectNear(t->forward(), {0.0f, -1.0f, 0.0f}, 0.01f);
+  ExpectNear(t->up(), bus_->transform()->forward(), 0.01f);
+  EXPECT_FALSE(follower->isImmidiatly()) << "the camera eases into the view";
+
+  TapGear(2);
+  ExpectNear(Target(), {0.0f, 32.0f, -CameraControlButton::kTopDownLead});
+  // A drag does not tip the view; the orbit angles wait for the orbit views.
+  Down(7, {300.0f, 400.0f});
+  Move(7, {500.0f, 600.0f});
+  Up(7, {500.0f, 600.0f});
+  ExpectNear(Target(), {0.0f, 32.0f, -CameraControlButton::kTopDownLead});
+  EXPECT_FLOAT_EQ(cameraControl->yRot, 0.7f);
+  cameraControl->ChangeCameraStatus();
+  EXPECT_EQ(cameraControl->GetCameraType(), 0);
+  ExpectNear(Target(), Orbit(25.0f, 0.7f, cameraControl->xRot));
 }
 
 TEST_F(BusCameraTest, ANewCameraIsSavedAtOnceWithoutWaitingForTheEndOfTheGame) {

@@ -42,7 +42,7 @@ class BusStageTest : public GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    app::SetUp(rt_, {.pointerEvents = true, .physics = true});
+    app::SetUp(rt_, {app::kPointerEvents | app::kPhysics});
     Time::SetTimeScale(1.0f);
   }
   void TearDown() override {

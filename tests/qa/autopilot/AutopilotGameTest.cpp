@@ -34,7 +34,7 @@ class AutopilotGameTest : public testing::GameTest {
     Random::Seed(0x5EED5EEDull);
     Screen::Reset();
     Input::Reset();
-    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
+    app::SetUp(rt_, {app::kInput | app::kPointerEvents | app::kPhysics | app::kTweens | app::kAudio});
     MainManager::Instance()->GetUserInfo().carIndex = 0;
     Time::SetTimeScale(1.0f);
   }
@@ -44,10 +44,14 @@ class AutopilotGameTest : public testing::GameTest {
     GameTest::TearDown();
   }
 
-  AutopilotReport Play(GameMode mode, int number, float skill = 1.0f) {
+  AutopilotReport Play(GameMode mode, int number, float skill = 1.0f, bool planOnWorker = false) {
     SceneLoader::Instance()->SceneLoad(SceneLoader::kGame, number, mode, false);
     AutopilotOptions options;
     options.skill = skill;
+    options.planOnWorker = planOnWorker;
+    // Frames here take no wall time: while a plan is searched on the worker, game time runs
+    // on at 0.02 s a frame, as much as the machine's speed makes it.
+    if (planOnWorker) options.timeLimitSeconds = 3600.0f;
     const auto begin = std::chrono::steady_clock::now();
     AutopilotReport report = RunAutopilot(rt_, options);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
@@ -114,6 +118,15 @@ TEST_F(AutopilotGameTest, WaitsForACartCrossingTheRoad) {
   EXPECT_TRUE(withCart.cleared) << withCart.Line();
   EXPECT_EQ(withCart.crashes, 0) << withCart.Line();
   EXPECT_GT(withCart.gameTime, empty.gameTime + 1.5f) << "no wait for the cart: " << withCart.Line();
+}
+
+// In the window the search runs on a worker while the bus stands on the brake; the drive
+// that follows is the same kind of clear, and the plans are counted as before.
+TEST_F(AutopilotGameTest, PlanningOnAWorkerClearsTheMapToo) {
+  const AutopilotReport report = Play(GameMode::GM_STAGE, 3, 1.0f, /*planOnWorker=*/true);
+  EXPECT_TRUE(report.cleared) << report.Line();
+  EXPECT_EQ(report.crashes, 0) << report.Line();
+  EXPECT_GE(report.replans, 1) << report.Line();
 }
 
 // The three ghost records of a race map come from three skills: they must differ clearly.

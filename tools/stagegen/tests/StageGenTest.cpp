@@ -154,9 +154,7 @@ class RelayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetQuiet(true);
-    app::EngineSetup setup;
-    setup.resourceRoots = {DM_ASSETS_DIR};
-    app::SetUp(rt_, setup);
+    app::SetUp(rt_, {0, {DM_ASSETS_DIR}});
   }
   void TearDown() override { Log::SetQuiet(false); }
   Runtime rt_;

@@ -25,6 +25,7 @@ struct HttpRequest::Shared {
   bool post = false;
   std::string body;
   std::string contentType;
+  Http::Headers headers;
 };
 
 namespace {
@@ -81,6 +82,9 @@ void RunRequest(const std::shared_ptr<HttpRequest::Shared>& shared, const HttpUr
   client.set_read_timeout(seconds, micros);
   client.set_write_timeout(seconds, micros);
   client.set_follow_location(true);
+  httplib::Headers headers;
+  for (const auto& [name, value] : shared->headers) headers.emplace(name, value);
+  client.set_default_headers(std::move(headers));
   {
     std::lock_guard<std::mutex> lock(shared->mutex);
     if (shared->done) return;  // abandoned before it began
@@ -134,18 +138,21 @@ void RunRequest(const std::shared_ptr<HttpRequest::Shared>& shared, const HttpUr
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> HttpRequest::Start(const std::string& url, float timeoutSeconds) {
-  return Begin("GET", url, "", "", timeoutSeconds);
+std::shared_ptr<HttpRequest> HttpRequest::Start(const std::string& url, float timeoutSeconds,
+                                                const Http::Headers& headers) {
+  return Begin("GET", url, "", "", timeoutSeconds, headers);
 }
 
 std::shared_ptr<HttpRequest> HttpRequest::StartPost(const std::string& url, std::string body, std::string contentType,
-                                                    float timeoutSeconds) {
-  return Begin("POST", url, std::move(body), std::move(contentType), timeoutSeconds);
+                                                    float timeoutSeconds, const Http::Headers& headers) {
+  return Begin("POST", url, std::move(body), std::move(contentType), timeoutSeconds, headers);
 }
 
 std::shared_ptr<HttpRequest> HttpRequest::Begin(const std::string& method, const std::string& url, std::string body,
-                                                std::string contentType, float timeoutSeconds) {
+                                                std::string contentType, float timeoutSeconds,
+                                                const Http::Headers& headers) {
   auto shared = std::make_shared<Shared>();
+  shared->headers = headers;
   shared->post = method == "POST";
   shared->body = std::move(body);
   shared->contentType = contentType.empty() ? "application/octet-stream" : std::move(contentType);

@@ -16,10 +16,11 @@ class HttpRequest : public PendingHttp {
   using Clock = std::chrono::steady_clock;
 
   // Starts the worker. A bad URL or limit finishes the request at once with an error.
-  static std::shared_ptr<HttpRequest> Start(const std::string& url, float timeoutSeconds);
+  static std::shared_ptr<HttpRequest> Start(const std::string& url, float timeoutSeconds,
+                                            const Http::Headers& headers = {});
   // The same as a POST of `body` (sent as `contentType`).
   static std::shared_ptr<HttpRequest> StartPost(const std::string& url, std::string body, std::string contentType,
-                                                float timeoutSeconds);
+                                                float timeoutSeconds, const Http::Headers& headers = {});
 
   // True once the answer is known (arrived, failed, or the limit passed); then `out` has it.
   bool Poll(HttpResponse& out) override;
@@ -36,7 +37,8 @@ class HttpRequest : public PendingHttp {
  private:
   explicit HttpRequest(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
   static std::shared_ptr<HttpRequest> Begin(const std::string& method, const std::string& url, std::string body,
-                                            std::string contentType, float timeoutSeconds);
+                                            std::string contentType, float timeoutSeconds,
+                                            const Http::Headers& headers);
   std::shared_ptr<Shared> shared_;
 };
 

@@ -89,8 +89,10 @@ bool SdlWindowBackend::Open() {
 
   vsyncOn_ = config_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (config_.vsync && !vsyncOn_) {
-    Log::Info(std::string("Window: no vsync (") + SDL_GetError() + "); pacing frames to " +
-              std::to_string(Application::targetFrameRate()) + " fps");
+    Log::Info(std::string("Window: no vsync (") + SDL_GetError() + "); " +
+              (Application::frameRateCapped()
+                   ? "pacing frames to " + std::to_string(Application::targetFrameRate()) + " fps"
+                   : std::string("frame rate not capped")));
   }
   if (!config_.vsync) SDL_GL_SetSwapInterval(0);
 
@@ -189,15 +191,17 @@ float SdlWindowBackend::FrameSeconds() {
   frameStart_ = now;
   // The first frame, and a frame after a long stall (a dragged window, a debugger), count
   // as one normal frame and at most a second.
-  if (seconds <= 0.0) seconds = 1.0 / Application::targetFrameRate();
+  if (seconds <= 0.0) seconds = 1.0 / (Application::frameRateCapped() ? Application::targetFrameRate() : 60);
   return static_cast<float>(std::min(seconds, 1.0));
 }
 
 void SdlWindowBackend::Present() {
   if (window_ == nullptr) return;
+  const std::uint64_t swapStart = SDL_GetPerformanceCounter();
   SDL_GL_SwapWindow(window_);
+  lastSwapSeconds_ = Seconds(SDL_GetPerformanceCounter() - swapStart);
   CountPresentedFrame();
-  if (vsyncOn_) return;
+  if (vsyncOn_ || !Application::frameRateCapped()) return;
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   const std::uint64_t period = frequency / static_cast<std::uint64_t>(Application::targetFrameRate());
   nextFrameDue_ += period;

@@ -38,6 +38,7 @@ class SdlWindowBackend : public AppBackend {
   void Present() override;
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
+  double lastSwapSeconds() const override { return lastSwapSeconds_; }
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
@@ -62,6 +63,7 @@ class SdlWindowBackend : public AppBackend {
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   bool vsyncOn_ = false;
+  double lastSwapSeconds_ = 0.0;
   bool closeRequested_ = false;
   std::uint64_t frameStart_ = 0;
   std::uint64_t nextFrameDue_ = 0;

@@ -32,6 +32,10 @@ inline constexpr Caption kUnlockedCount{"unlocked", "달성", "達成"};
 inline constexpr Caption kNoScore{"No score yet", "기록 없음", "記録なし"};
 inline constexpr Caption kYourRank{"Your rank  #1", "내 순위  1위", "あなたの順位  1位"};
 inline constexpr Caption kNotSignedIn{"Not signed in", "로그인 안 됨", "未ログイン"};
+// Online: "Your rank  #" + N + the suffix, and the board's leader.
+inline constexpr Caption kYourRankOnline{"Your rank  #", "내 순위  ", "あなたの順位  "};
+inline constexpr Caption kRankSuffix{"", "위", "位"};
+inline constexpr Caption kWorldTop{"Top: ", "1위: ", "1位: "};
 }  // namespace words
 
 // A score as the leaderboard shows it ("1,234").

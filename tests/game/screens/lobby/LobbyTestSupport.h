@@ -36,7 +36,7 @@ class LobbyTest : public GameTest {
     GameTest::SetUp();
     Screen::Reset();
     Input::Reset();
-    app::SetUp(rt_, {.input = true, .pointerEvents = true, .physics = true, .tweens = true, .audio = true});
+    app::SetUp(rt_, {app::kInput | app::kPointerEvents | app::kPhysics | app::kTweens | app::kAudio});
     if (!ComponentRegistry::Has("PopupProbe")) ComponentRegistry::Register<PopupProbe>();
     // Popups found under "UI/" win over the real ones under "UI/Popup/".
     for (const char* popup : {"ExitGamePopup", "ShopPopup", "GaragePopup", "GameOptionPopup", "GameCenterPopup"}) {

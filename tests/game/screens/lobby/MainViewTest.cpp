@@ -29,12 +29,22 @@ TEST_F(LobbyTest, TheLobbyShowsGoldAndStarsOfAllStagesAndItsFixedButtons) {
   EXPECT_EQ(TextNamed("lblStar")->text, "12 / 1200");
   EXPECT_EQ(TextNamed("lblGold")->text, "1234");
   EXPECT_FALSE(ButtonNamed("btnVideoReward")->gameObject()->activeSelf());
-  EXPECT_FALSE(ButtonNamed("btnMulti_r")->gameObject()->activeSelf());
-  for (const char* shown : {"btnGameCenter_l", "btnShare_l", "btnExit", "btnChallenge_r"}) {
+  for (const char* shown : {"btnGameCenter_l", "btnShare_l", "btnExit", "btnChallenge_r", "btnMulti_r"}) {
     EXPECT_TRUE(ButtonNamed(shown)->gameObject()->activeSelf()) << shown;
   }
-  EXPECT_EQ(ButtonNamed("btnChallenge_r")->gameObject()->GetComponent<RectTransform>()->anchoredPosition(),
-            glm::vec2(86.0f, 120.0f));
+  // The race button is shown under the challenge; with it hidden the challenge takes its place.
+  const auto at = [](const char* name) {
+    return ButtonNamed(name)->gameObject()->GetComponent<RectTransform>()->anchoredPosition();
+  };
+  EXPECT_EQ(at("btnShop_r"), glm::vec2(86.0f, 490.0f));
+  EXPECT_EQ(at("btnGarage_r"), glm::vec2(86.0f, 350.0f));
+  EXPECT_EQ(at("btnChallenge_r"), glm::vec2(86.0f, 210.0f));
+  EXPECT_EQ(at("btnMulti_r"), glm::vec2(86.0f, 70.0f));
+  MainView::raceButtonShown = false;
+  UIManager::Instance()->GetView<MainView>()->Refresh();
+  MainView::raceButtonShown = true;
+  EXPECT_FALSE(ButtonNamed("btnMulti_r")->gameObject()->activeSelf());
+  EXPECT_EQ(at("btnChallenge_r"), glm::vec2(86.0f, 120.0f));
   Transform* title = UIManager::Instance()->GetView<MainView>()->transform()->FindDeep("imgTitle");
   EXPECT_EQ(SpriteName(title), "title_en");
   EXPECT_EQ(Time::timeScale(), 1.0f);

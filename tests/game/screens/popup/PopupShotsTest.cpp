@@ -51,7 +51,7 @@ TEST(PopupShots, SavesAPictureOfEachPopup) {
     Resources::AddRoot(DM_GENERATED_ASSETS_DIR);
     FileManager::SetBaseFolder(data.string());
     DataFolder::SetOverride(data.string());
-    app::SetUp(rt, {.pointerEvents = true, .tweens = true, .drawing = true});
+    app::SetUp(rt, {app::kPointerEvents | app::kTweens | app::kDrawing});
     Camera* camera = GameObject::Create("MainCamera")->AddComponent<Camera>();
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color(0.36f, 0.72f, 0.95f, 1.0f);

@@ -277,6 +277,20 @@ TEST_F(SidePanelTest, AnswersOfARewardCodeShowFailureOrAddTheGoldAndIgnoreNonNum
   }
 }
 
+TEST_F(SidePanelTest, ARewardAnswerArrivingAfterThePanelIsGoneIsStillCredited) {
+  GameOptionPopup* popup = OpenOptionAndWait();
+  Press(popup, "btnReward");
+  ASSERT_TRUE(support.rewardReply);
+  UIManager::Instance()->Cleanse();
+  DestroyImmediate(popup->gameObject());  // the panel is gone, as after a scene change
+  rt_.RunFrames(2, 0.02f);
+  const int goldBefore = main->GetUserGold();
+  support.rewardReply("250");
+  EXPECT_EQ(main->GetUserGold(), goldBefore + 250);
+  EXPECT_NE(ReadData(FileManager::kUserInfoPath).find("\"gold\":" + std::to_string(goldBefore + 250)),
+            std::string::npos);
+}
+
 class GameCenterTest : public SidePanelTest {
  protected:
   GameCenterPopup* OpenCenterAndWait() {

@@ -29,7 +29,7 @@ class ShopTest : public ViewTest {
   void SetUp() override {
     GameTest::SetUp();
     Input::Reset();
-    app::SetUp(rt_, {.pointerEvents = true, .tweens = true});
+    app::SetUp(rt_, {app::kPointerEvents | app::kTweens});
     const std::filesystem::path clips = dataDir_ / "clips";
     for (const char* clip : {"Sn5", "Sn6", "Sn10", "Sn12"}) {
       WriteClip(clips / "Sounds/SFX" / (std::string(clip) + ".wav"));

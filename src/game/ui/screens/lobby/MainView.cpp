@@ -149,12 +149,20 @@ void MainView::Refresh() {
   SetShown(_btnGameCenter_l, true);
   SetShown(_btnShare_l, true);
   SetShown(_btnExit, true);
-  if (Button* challenge = _btnChallenge_r.get()) {
-    if (RectTransform* rect = challenge->gameObject()->GetComponent<RectTransform>()) {
-      rect->SetAnchoredPosition({kChallengeX, kChallengeY});
+  SetShown(_btnMulti_r, raceButtonShown);
+  const auto place = [](const Ref<Button>& button, float y) {
+    if (Button* b = button.get()) {
+      if (RectTransform* rect = b->gameObject()->GetComponent<RectTransform>()) rect->SetAnchoredPosition({kChallengeX, y});
     }
+  };
+  if (raceButtonShown) {
+    place(_btnShop_r, kSideBarTopY);
+    place(_btnGarage_r, kSideBarTopY - kSideBarStep);
+    place(_btnChallenge_r, kSideBarTopY - 2 * kSideBarStep);
+    place(_btnMulti_r, kSideBarTopY - 3 * kSideBarStep);
+  } else {
+    place(_btnChallenge_r, kChallengeY);
   }
-  SetShown(_btnMulti_r, false);
 }
 
 void MainView::Refresh_ItemList() {

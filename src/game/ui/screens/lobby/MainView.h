@@ -26,9 +26,15 @@ class MainView : public ViewBase {
   static const char* GetViewName() { return "MainView"; }
   static constexpr const char* kMusic = "Sounds/BGM/Sn20";
   static constexpr const char* kGameTitle = "Draymarch";
-  // Where the challenge button stands in its side bar (the race button's place is unused).
+  // Where the challenge button stands in its side bar when the race button is hidden.
   static constexpr float kChallengeX = 86.0f;
   static constexpr float kChallengeY = 120.0f;
+  // With the race button shown the side bar holds four buttons, top to bottom: shop,
+  // garage, challenge, race, 140 apart.
+  static constexpr float kSideBarTopY = 490.0f;
+  static constexpr float kSideBarStep = 140.0f;
+  // The two-player race button; the "hideRaceButton" setting turns it off.
+  static inline bool raceButtonShown = true;
 
   void Awake() override;
   void Update() override;

@@ -246,10 +246,10 @@ void GameOptionPopup::OnClickReward() {
   const std::string& uuid = MainManager::Instance()->uuid;
   GameObject* anchor = GameObject::Find("btnReward");
   Log::Info(uuid);
-  Ref<GameOptionPopup> self(this);
-  PopupSupport::Get().openRewardCode(anchor, PopupSupport::CatalogueNumber(), uuid, [self](const std::string& reply) {
-    if (GameOptionPopup* p = self.get()) p->OnRewardReply(reply);
-  });
+  // The answer is credited even when the player has closed the panel meanwhile: the
+  // server counts the gold as paid once the game confirms it.
+  PopupSupport::Get().openRewardCode(anchor, PopupSupport::CatalogueNumber(), uuid,
+                                     [](const std::string& reply) { OnRewardReply(reply); });
   Log::Info("OnClickReward");
 }
 

@@ -49,7 +49,7 @@ class GameOptionPopup : public ViewBase {
   // The top-view and lock checks, the click animation on `button` and the default click.
   bool PressButton(Button* button);
   void SetLanguageImages();
-  void OnRewardReply(const std::string& reply);
+  static void OnRewardReply(const std::string& reply);
 
   Ref<Button> _btnBg;
   Ref<RawImage> _imgPopup;

@@ -1,0 +1,65 @@
+#pragma once
+// The player's account on the services server and the progress record kept there, so
+// progress follows the player to another install. Only with a "servicesServer" set; without
+// one nothing here sends anything and the local record is all there is.
+//
+// The first call makes the install an account: the server's token is kept in the
+// preferences (the data folder) and goes with every call. After each save the record is
+// uploaded with its save count, at most once per kDebounceSeconds and one upload at a
+// time, in the background; the server keeps the highest count. On start-up, and when this
+// install joins an account by a link code, the account's record comes back through the
+// bridge's saved-game load, which keeps whichever of local and cloud has the higher count.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/MonoSingleton.h"
+
+namespace dm::game {
+
+class CloudSave : public MonoSingleton<CloudSave> {
+ public:
+  static constexpr float kDebounceSeconds = 2.0f;
+  static constexpr float kTimeoutSeconds = 5.0f;
+  static constexpr const char* kTokenKey = "onlineToken";
+
+  static bool Configured();
+  bool HasAccount() const;
+
+  // A save happened: upload the current record soon.
+  void SaveWritten();
+  // Asks for the account's record; it reaches the bridge as SAVEDGAME_LOAD.
+  void Fetch();
+  // A one-time code for another install; nullopt when none could be had.
+  using CodeReply = std::function<void(const std::optional<std::string>& code)>;
+  void RequestLinkCode(CodeReply reply);
+  // This install joins the account of `code`; then the account's record is fetched.
+  using DoneReply = std::function<void(bool ok)>;
+  void RedeemLinkCode(const std::string& code, DoneReply reply);
+
+  // Runs `then` once the install has an account, making one on first contact (several
+  // callers at once share the one request); `then(false)` when the server cannot be reached.
+  void EnsureAccount(std::function<void(bool ok)> then);
+
+  bool uploading() const { return uploading_; }
+  bool busy() const { return uploading_ || pending_ || joining_ || fetching_ || askingCode_ || !waiters_.empty(); }
+  int uploadsSent() const { return uploadsSent_; }
+
+  void Update() override;
+
+ private:
+  void Upload();
+  std::string Header() const;
+
+  bool pending_ = false;
+  float quietFor_ = 0.0f;
+  bool uploading_ = false;
+  bool joining_ = false;
+  bool fetching_ = false;
+  bool askingCode_ = false;
+  int uploadsSent_ = 0;
+  std::vector<std::function<void(bool ok)>> waiters_;  // for the account being made
+};
+
+}  // namespace dm::game
