@@ -203,9 +203,9 @@ Pairing RedisMatchQueue::PairOrEnqueue(const Ticket& newcomer) {
     }
     if (verdict == "elsewhere") {
       if (ParseHostPort(value, &pairing.elsewhereHost, &pairing.elsewherePort)) return pairing;
-      Log("redis queue names a node without a usable address; ignoring it");
+      // The script held that ticket for us, so the next try passes over it.
+      Log("redis queue names a node without a usable address; passing over it");
       pairing = Pairing{};
-      Command(redis_, "ZREMRANGEBYRANK %s 0 0", kQueueKey);
       continue;
     }
     // "pair": one of ours, by its id after our prefix (a previous life's is just dropped).
