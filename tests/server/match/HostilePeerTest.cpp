@@ -156,7 +156,7 @@ TEST(HostilePeer, EveryBadInputDropsItsSenderWhileAHundredRoomsRaceOn) {
     }
     return true;
   };
-  test::PumpUntil(all, settled, 5000, serviceRaw);
+  test::PumpUntil(all, settled, test::kPatienceMs, serviceRaw);
   test::PumpUntil(all, [] { return false; }, 300, serviceRaw);  // and a little longer for stragglers
   // The races must go on past the barrage: every racer hears what was sent after it.
   const uint32_t sentBeforeTheEnd = sequence;

@@ -117,7 +117,7 @@ TEST_P(MatchServerTest, LeavingDisconnectingAndVanishingAreEachTold) {
   const int ghost = test::OpenWelcomed(raw, port_, "ghost");
   ASSERT_GE(ghost, 0);
   raw.Send(ghost, test::QuickMatchBytes());
-  ASSERT_TRUE(raw.PumpUntil([&] { return raw[ghost].received.size() >= 2; }, 2000));  // welcome, progress
+  ASSERT_TRUE(raw.PumpUntil([&] { return raw[ghost].received.size() >= 2; }, test::kPatienceMs));  // welcome, progress
   a.client->QuickMatch(1, 1, 1);
   ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomConnected) == 3 && raw[ghost].received.size() >= 4; },
                         3000, [&] { raw.Service(); }));
@@ -145,7 +145,7 @@ TEST(MatchServerRefusals, OtherVersionsUnsupportedMatchesAndLonelyTicketsAreRefu
   const int old = raw.Open(server.Port());
   ASSERT_TRUE(raw.WaitConnected());
   raw.Send(old, Encode(HelloMessage("old-install", "Old", kProtocolVersion + 1)));
-  ASSERT_TRUE(raw.PumpUntil([&] { return raw[old].closed; }, 3000)) << raw[old].received.size() << " messages";
+  ASSERT_TRUE(raw.PumpUntil([&] { return raw[old].closed; }, test::kPatienceMs)) << raw[old].received.size() << " messages";
   ASSERT_EQ(raw[old].received.size(), 1u);
   ServerMessage refused;
   ASSERT_TRUE(Decode(raw[old].received[0].data(), raw[old].received[0].size(), refused));
@@ -166,7 +166,7 @@ TEST(MatchServerRefusals, OtherVersionsUnsupportedMatchesAndLonelyTicketsAreRefu
   server.Stop();  // idempotent
   Player lonely(options.port == 0 ? a.client->Options().port : options.port, "Lonely", 300);
   lonely.client->Connect();
-  ASSERT_TRUE(PumpUntil({&lonely}, [&] { return lonely.Count(EventType::ConnectFailed) == 1; }, 3000));
+  ASSERT_TRUE(PumpUntil({&lonely}, [&] { return lonely.Count(EventType::ConnectFailed) == 1; }, test::kPatienceMs));
   EXPECT_FALSE(lonely.client->IsConnected());
 }
 

@@ -16,6 +16,11 @@
 
 namespace dm::match::test {
 
+// How long a test waits for something that on an idle machine happens within milliseconds.
+// Generous, because CI runs every suite at once and loopback ENet then resends after its
+// retransmission time-outs; a wait only lasts this long when something is wrong.
+inline constexpr int kPatienceMs = 10000;
+
 // Server log lines, collected from the server's threads.
 class LogLines {
  public:
@@ -74,7 +79,7 @@ struct Player {
 };
 
 // Services `players` and calls `tick` until `done` holds or `timeoutMs` passes.
-inline bool PumpUntil(const std::vector<Player*>& players, const std::function<bool()>& done, int timeoutMs = 3000,
+inline bool PumpUntil(const std::vector<Player*>& players, const std::function<bool()>& done, int timeoutMs = kPatienceMs,
                       const std::function<void()>& tick = {}) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (std::chrono::steady_clock::now() < until) {
@@ -87,7 +92,7 @@ inline bool PumpUntil(const std::vector<Player*>& players, const std::function<b
 }
 
 // Connects both, pairs them (first, then second) and waits for the room.
-inline bool PairUp(Player& first, Player& second, int timeoutMs = 3000) {
+inline bool PairUp(Player& first, Player& second, int timeoutMs = kPatienceMs) {
   const int firstRooms = first.Count(EventType::RoomConnected);
   const int secondRooms = second.Count(EventType::RoomConnected);
   const int firstProgress = first.Count(EventType::RoomSetupProgress);
@@ -136,7 +141,7 @@ class RawPeers {
     peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(index + 1));
     return index;
   }
-  bool WaitConnected(int timeoutMs = 2000) {
+  bool WaitConnected(int timeoutMs = kPatienceMs) {
     return PumpUntil([&] {
       for (const Connection& c : connections_) {
         if (!c.connected && !c.closed) return false;
@@ -207,7 +212,7 @@ inline int OpenWelcomed(RawPeers& raw, uint16_t port, const std::string& playerI
     const int c = raw.Open(port);
     if (c < 0 || !raw.WaitConnected()) return -1;
     raw.Send(c, Encode(HelloMessage(playerId, playerId)));
-    if (!raw.PumpUntil([&] { return !raw[c].received.empty() || raw[c].closed; }, 2000) || raw[c].received.empty()) {
+    if (!raw.PumpUntil([&] { return !raw[c].received.empty() || raw[c].closed; }, kPatienceMs) || raw[c].received.empty()) {
       return -1;
     }
     ServerMessage m;
