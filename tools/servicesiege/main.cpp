@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RawHttpClient.h"
+#include "ServicesProcess.h"
 
 namespace {
 
@@ -25,54 +26,19 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-struct Server {
-  pid_t pid = -1;
-  int port = 0;
-};
+using Server = dm::test::ServicesProcess;
 
-// Starts the server with `extra` options; its port from its "listening on" line.
+// Starts the server on loopback with `extra` options.
 Server Start(const std::string& binary, const std::string& db, const std::vector<std::string>& extra,
              std::string* firstLine = nullptr) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    std::vector<std::string> args = {binary, "--db", db, "--host", "127.0.0.1"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(binary.c_str(), argv.data());
-    std::_Exit(127);
-  }
-  ::close(pipeFds[1]);
-  std::string line;
-  char c = 0;
-  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') line += c;
-  if (firstLine != nullptr) *firstLine = line;
-  // The rest of its log is not needed here; keep the pipe drained so it never blocks.
-  std::thread([fd = pipeFds[0]] {
-    char buffer[4096];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-  }).detach();
-  Server s;
-  s.pid = pid;
-  const size_t colon = line.rfind(':', line.find(" ("));
-  if (line.find("listening on") != std::string::npos && colon != std::string::npos) s.port = std::atoi(line.c_str() + colon + 1);
+  std::vector<std::string> args = {"--db", db, "--host", "127.0.0.1"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  Server s = dm::test::StartServicesProcess(binary, args);
+  if (firstLine != nullptr) *firstLine = s.firstLine;
   return s;
 }
 
-void Stop(Server& s) {
-  if (s.pid <= 0) return;
-  ::kill(s.pid, SIGTERM);
-  int status = 0;
-  ::waitpid(s.pid, &status, 0);
-  s.pid = -1;
-}
+void Stop(Server& s) { dm::test::StopServicesProcess(s); }
 
 // "VmRSS" or "VmHWM" of the server, in MiB.
 double MemoryMiB(pid_t pid, const char* field) {

@@ -27,59 +27,23 @@
 #include <nlohmann/json.hpp>
 
 #include "ScratchPostgres.h"
+#include "ServicesProcess.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Server {
-  pid_t pid = -1;
-  int port = 0;
-};
+using Server = dm::test::ServicesProcess;
 
 Server Start(const std::vector<std::string>& options) {
-  int pipeFds[2];
-  if (::pipe(pipeFds) != 0) return {};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(pipeFds[1], 2);
-    ::close(pipeFds[0]);
-    std::vector<std::string> args = {DM_SERVICES_BIN, "--host", "127.0.0.1", "--port", "0"};
-    args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(DM_SERVICES_BIN, argv.data());
-    std::_Exit(127);
-  }
-  ::close(pipeFds[1]);
-  std::string line;
-  char c = 0;
-  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') line += c;
-  std::thread([fd = pipeFds[0]] {
-    char buffer[4096];
-    while (::read(fd, buffer, sizeof buffer) > 0) {
-    }
-    ::close(fd);
-  }).detach();
-  Server s;
-  s.pid = pid;
-  const size_t colon = line.rfind(':', line.find(" ("));
-  if (line.find("listening on") != std::string::npos && colon != std::string::npos) {
-    s.port = std::atoi(line.c_str() + colon + 1);
-  } else {
-    std::fprintf(stderr, "the server did not start: %s\n", line.c_str());
-  }
+  std::vector<std::string> args = {"--host", "127.0.0.1", "--port", "0"};
+  args.insert(args.end(), options.begin(), options.end());
+  Server s = dm::test::StartServicesProcess(DM_SERVICES_BIN, args);
+  if (s.port == 0) std::fprintf(stderr, "the server did not start: %s\n", s.firstLine.c_str());
   return s;
 }
 
-void Stop(Server& s) {
-  if (s.pid <= 0) return;
-  ::kill(s.pid, SIGTERM);
-  int status = 0;
-  ::waitpid(s.pid, &status, 0);
-  s.pid = -1;
-}
+void Stop(Server& s) { dm::test::StopServicesProcess(s); }
 
 // One of the server's own administration commands (adding a reward code), waited for.
 int Admin(const std::vector<std::string>& options) {

@@ -1,0 +1,65 @@
+// The services server run as a process of its own, for the tools that measure it from the
+// outside (draymarch-services-siege, draymarch-services-load).
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dm::test {
+
+struct ServicesProcess {
+  pid_t pid = -1;
+  int port = 0;           // 0 when the server did not start
+  std::string firstLine;  // what it printed first ("listening on HOST:PORT (...)" or why not)
+};
+
+// Starts `binary` with `args` and reads its port from its first log line. The rest of its
+// log is not needed: the pipe is kept drained so the server never blocks on it.
+inline ServicesProcess StartServicesProcess(const std::string& binary, std::vector<std::string> args) {
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return {};
+  args.insert(args.begin(), binary);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(pipeFds[1], 2);
+    ::close(pipeFds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(binary.c_str(), argv.data());
+    std::_Exit(127);
+  }
+  ::close(pipeFds[1]);
+  ServicesProcess s;
+  s.pid = pid;
+  char c = 0;
+  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') s.firstLine += c;
+  std::thread([fd = pipeFds[0]] {
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+  }).detach();
+  const size_t colon = s.firstLine.rfind(':', s.firstLine.find(" ("));
+  if (s.firstLine.find("listening on") != std::string::npos && colon != std::string::npos) {
+    s.port = std::atoi(s.firstLine.c_str() + colon + 1);
+  }
+  return s;
+}
+
+// Asks the server to stop (SIGTERM) and waits for it.
+inline void StopServicesProcess(ServicesProcess& s) {
+  if (s.pid <= 0) return;
+  ::kill(s.pid, SIGTERM);
+  int status = 0;
+  ::waitpid(s.pid, &status, 0);
+  s.pid = -1;
+}
+
+}  // namespace dm::test
