@@ -16,6 +16,9 @@ namespace dm::game {
 
 namespace {
 constexpr const char* kCameraName = "MainCamera";
+// Farther than this beyond `fadeStart` from the object's own position, no mesh of a pickup,
+// a bus or the ghost can be within reach: the meshes are not looked at.
+constexpr float kLargestReach = 8.0f;
 }  // namespace
 
 float NearCameraFade::Opacity(float distance, float start, float end) {
@@ -24,9 +27,14 @@ float NearCameraFade::Opacity(float distance, float start, float end) {
   return t * t * (3.0f - 2.0f * t);
 }
 
-float NearCameraFade::DistanceToBounds(const glm::vec3& point, const Bounds& bounds) {
-  const glm::vec3 nearest = glm::clamp(point, bounds.min(), bounds.max());
-  return glm::distance(point, nearest);
+float NearCameraFade::DistanceToMesh(const glm::vec3& point, const MeshRenderer& renderer) {
+  const Mesh* mesh = renderer.mesh();
+  const Transform* frame = renderer.transform();
+  if (mesh == nullptr) return glm::distance(point, frame->position());
+  const Bounds& box = mesh->bounds();
+  const glm::vec3 local = frame->InverseTransformPoint(point);
+  const glm::vec3 nearest = glm::clamp(local, box.min(), box.max());
+  return glm::distance(point, frame->TransformPoint(nearest));
 }
 
 void NearCameraFade::LateUpdate() {
@@ -34,10 +42,11 @@ void NearCameraFade::LateUpdate() {
   const GameObject* camera = _camera.get();
   if (camera == nullptr) return;
   const glm::vec3 eye = camera->transform()->position();
+  if (_opacity >= 1.0f && glm::distance(eye, transform()->position()) > fadeStart + kLargestReach) return;
   float nearest = std::numeric_limits<float>::infinity();
   // Meshes may come later (the ghost builds its model after the component starts).
   for (MeshRenderer* renderer : gameObject()->GetComponentsInChildren<MeshRenderer>()) {
-    nearest = std::min(nearest, DistanceToBounds(eye, renderer->worldBounds()));
+    nearest = std::min(nearest, DistanceToMesh(eye, *renderer));
   }
   Apply(Opacity(nearest, fadeStart, fadeEnd));
 }

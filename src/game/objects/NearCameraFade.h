@@ -1,7 +1,8 @@
 #pragma once
 // Fades an object out as the main camera comes close to it, so that from the driver's seat
-// a pickup or the race ghost never fills the windscreen: fully drawn beyond `fadeStart`
-// metres from the camera (measured to the nearest point of its meshes' bounds), gone at
+// a pickup or the race ghost never fills the windscreen and the seat never looks into the
+// inside of a car pushed against the bus: fully drawn beyond `fadeStart` metres from the
+// camera (measured to the nearest point of its meshes' boxes, turned with them), gone at
 // `fadeEnd`, see-through in between. While it fades its renderers draw their own
 // transparent copies of their materials; back out of range they get their own materials
 // again.
@@ -32,8 +33,9 @@ class NearCameraFade : public Component {
 
   // 1 at or beyond `start`, 0 at or within `end`, smooth in between.
   static float Opacity(float distance, float start, float end);
-  // Distance from `point` to the nearest point of the box (0 inside it).
-  static float DistanceToBounds(const glm::vec3& point, const Bounds& bounds);
+  // Distance from `point` to the nearest point of the renderer's mesh box, turned and
+  // scaled with the renderer's object (0 inside it).
+  static float DistanceToMesh(const glm::vec3& point, const MeshRenderer& renderer);
 
   // The opacity last applied (1 when not fading).
   float opacity() const { return _opacity; }

@@ -6,6 +6,7 @@
 #include "game/match/GhostObject.h"
 #include "game/objects/NearCameraFade.h"
 #include "game/objects/ObjectTestSupport.h"
+#include "game/objects/ObjectUtil.h"
 
 namespace dm::game::testing {
 namespace {
@@ -76,6 +77,20 @@ TEST_F(NearCameraFadeTest, TheGhostVanishesWhenTheCameraSitsInsideItAndShowsFrom
     if (renderer->gameObject()->name() == "Shadow") continue;  // the in-game view removes it
     EXPECT_EQ(renderer->sharedMaterial()->resourcePath(), GhostObject::kGhostMaterial) << renderer->gameObject()->name();
   }
+}
+
+TEST_F(NearCameraFadeTest, AVehiclePushedIntoTheSeatFadesOneTurnedBesideItDoesNot) {
+  GameObject* car = Place("Prefabs/InGame/Object/Bus_02", glm::vec3(0.0f), 45.0f);
+  ASSERT_NE(car, nullptr);
+  objects::MakeTraffic(*car);
+  auto* fade = car->GetComponent<NearCameraFade>();
+  ASSERT_NE(fade, nullptr);
+  // Inside the box around the turned bus's world bounds, yet 2 m clear of its body.
+  const glm::vec3 right = car->transform()->right();
+  CameraAt(right * (1.26f + 2.0f) + glm::vec3(0.0f, 2.5f, 0.0f) + car->transform()->forward() * 3.0f);
+  EXPECT_EQ(fade->opacity(), 1.0f);
+  CameraAt(right * (1.26f + 0.1f) + glm::vec3(0.0f, 2.5f, 0.0f));  // 10 cm from its side
+  EXPECT_EQ(fade->opacity(), 0.0f);
 }
 
 }  // namespace
