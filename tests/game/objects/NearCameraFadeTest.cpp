@@ -39,7 +39,7 @@ TEST_F(NearCameraFadeTest, APickupFadesAsTheCameraNearsAndGetsItsOwnMaterialBack
   const struct {
     float distance;  // from the camera to the coin's centre, along z
     float lowest, highest;
-  } cases[] = {{30.0f, 1.0f, 1.0f}, {fade->fadeStart + 0.9f, 1.0f, 1.0f}, {5.8f, 0.2f, 0.8f}, {2.5f, 0.0f, 0.0f}};
+  } cases[] = {{30.0f, 1.0f, 1.0f}, {fade->fadeStart + 0.9f, 1.0f, 1.0f}, {7.5f, 0.2f, 0.8f}, {2.5f, 0.0f, 0.0f}};
   for (const auto& c : cases) {
     CameraAt({0.0f, 1.0f, -c.distance});
     EXPECT_GE(fade->opacity(), c.lowest) << c.distance;

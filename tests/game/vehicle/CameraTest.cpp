@@ -154,6 +154,22 @@ TEST_F(BusCameraTest, FollowerClosesATenthOfTheGapPerStep) {
   ExpectNear(camera->position(), from + (target - from) * 0.1f, 0.02f);
 }
 
+TEST_F(BusCameraTest, FromTheDriversSeatTheMainCameraLeavesOutTheBusItsMirrorsStillShowIt) {
+  MainManager::Instance()->GetHardWareInfo().cameraType = 2;
+  BuildStage();
+  const auto* camera = follower->GetComponent<Camera>();
+  const std::uint32_t ownBus = Layers::GetMask({"Player"});
+  EXPECT_NE(camera->cullingMask & ownBus, 0u);
+  cameraControl->ChangeCameraStatus();  // the cockpit
+  ASSERT_EQ(cameraControl->GetCameraType(), CameraControlButton::kCockpitType);
+  EXPECT_EQ(camera->cullingMask & ownBus, 0u);
+  const Transform* back = bus_->transform()->FindDeep("BackCamera");
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back->gameObject()->GetComponent<Camera>()->cullingMask & ownBus, 0u);
+  cameraControl->ChangeCameraStatus();  // top-down
+  EXPECT_NE(camera->cullingMask & ownBus, 0u);
+}
+
 TEST_F(BusCameraTest, ACrashJoltTurnsTheViewALittleInEveryCameraTypeAndLeavesNoDrift) {
   BuildStage();
   TapGear(1);  // stand still so the view settles
