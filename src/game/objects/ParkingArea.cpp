@@ -137,7 +137,6 @@ void ParkingArea::OnDisable() {
   // The physics reports the probes afresh when the slot is active again.
   triggerEnterCount = 0;
   if (_started) SetMeterialColor();
-  _pulsing = false;
 }
 
 void ParkingArea::ProbeChanged(const Collider& other, int delta) {
