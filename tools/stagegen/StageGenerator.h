@@ -25,6 +25,7 @@
 #include <glm/vec2.hpp>
 
 #include "MapBuilder.h"
+#include "SiteKind.h"
 #include "game/stage/StageMap.h"
 
 namespace dm::stagegen {
@@ -57,6 +58,7 @@ struct SiteParams {
   bool sensorCar = false;
   bool highway = false;
   bool depot = false;  // a depot: wall behind the bays, more parked buses, signs
+  SiteKind site = SiteKind::Plain;  // how the place is dressed (SiteKind.h)
   // Challenge: every mission is a separate task from the start, so none may stand on
   // another's way and no street crossing comes first.
   bool independentMissions = false;
