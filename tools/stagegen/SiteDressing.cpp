@@ -32,16 +32,19 @@ const SiteStyle& StyleOf(SiteKind kind) {
   static const SiteStyle kPlain{"Wall", "Barrier", true, true, 0.0f, 0.0f, {}};
   static const SiteStyle kLot{"Fence", "Planter", false, true, 0.0f, 0.0f,
                               {{{"Tree_Round", 6.0f, 4.8f}, {"Lamp", 4.0f, 0.8f}, {"Tree_Pine", 5.0f, 5.0f}}}};
-  static const SiteStyle kDepot{"Wall", "Barrier", true, false, 1.0f, 6.0f,
-                                {{{"DepotHall", 19.0f, 5.3f}, {"Shelter", 6.0f, 1.5f}, {"Lamp", 4.0f, 0.8f}}}};
-  static const SiteStyle kStreet{"BrickWall", "Barrier", false, false, 1.5f, -8.0f,
+  static const SiteStyle kDepot{"DepotWall", "Barrier", true, false, 1.0f, 6.0f,
+                                {{{"DepotHall", 19.0f, 5.3f},
+                                  {"DepotOffice", 9.0f, 3.0f},
+                                  {"Shelter", 6.0f, 1.5f},
+                                  {"Lamp", 4.0f, 0.8f}}}};
+  static const SiteStyle kStreet{"BrickWall", "Planter", false, false, 1.5f, -8.0f,
                                  {{{"ShopFront_A", 10.5f, 6.8f},
                                    {"Lamp", 3.0f, 0.8f},
                                    {"ShopFront_B", 10.5f, 6.8f},
                                    {"Shelter", 6.0f, 1.5f}}}};
   static const SiteStyle kHighway{"GuardRail", "JerseyBarrier", true, true, -1.0f, 4.0f,
                                   {{{"Tree_Pine", 4.5f, 5.5f}, {"Lamp", 5.0f, 0.8f}, {"Tree_Pine", 4.0f, 7.0f}}}};
-  static const SiteStyle kMarket{"BrickWall", "Planter", false, false, -1.5f, 10.0f,
+  static const SiteStyle kMarket{"BrickWall", "Crates", false, false, -1.5f, 10.0f,
                                  {{{"MarketStall_A", 4.6f, 2.2f},
                                    {"MarketStall_B", 4.6f, 2.2f},
                                    {"Crates", 3.0f, 1.4f},
@@ -97,7 +100,9 @@ std::pair<glm::vec2, float> SiteBuilder::StartPose() const {
 void SiteBuilder::DressPavements(const std::vector<float>& signsX) {
   const SiteStyle& style = StyleOf(p_.site);
   if (style.rows.empty()) return;
-  std::vector<std::pair<float, float>> southCut{{start_.x - 12.0f, start_.x + 14.0f}};
+  // The gateway, where the bus waits and turns out onto the street, stays clear with a metre
+  // to spare either side.
+  std::vector<std::pair<float, float>> southCut{{start_.x - 9.5f, start_.x + 11.5f}};
   for (const float x : signsX) southCut.push_back({x - 2.0f, x + 2.0f});
   const float west = -kHalfTile + 0.4f, east = xEnd_ - 0.4f;
   struct Strip {

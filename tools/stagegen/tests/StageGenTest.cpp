@@ -161,7 +161,7 @@ TEST(StageSites, DressingMovesNothingThePlayerDrivesFor) {
   const std::set<std::string> kept{"Item_Coin", "Item_Star", "Item_Life", "Bus_01", "Cart", "PatrolCar",
                                    "PatrolCar2", "PatrolCar2Bus", "Object_Bump", "Gate", "Cone",
                                    "HighwayCarGenerator"};
-  const std::map<SiteKind, std::string> kerbs{{SiteKind::Lot, "Fence"},         {SiteKind::Depot, "Wall"},
+  const std::map<SiteKind, std::string> kerbs{{SiteKind::Lot, "Fence"},         {SiteKind::Depot, "DepotWall"},
                                               {SiteKind::Street, "BrickWall"},  {SiteKind::HighwaySide, "GuardRail"},
                                               {SiteKind::Market, "BrickWall"},  {SiteKind::Yard, "YardFence"}};
   auto pick = [&](const std::vector<GSE_SubClass>& list, bool keptOnes) {
@@ -189,14 +189,17 @@ TEST(StageSites, DressingMovesNothingThePlayerDrivesFor) {
     const std::string kerb = kerbs.at(kind);
     for (std::size_t i = 0; i < plain.InGamePlane.size(); ++i) {
       EXPECT_EQ(dressed.InGamePlane[i].Transform, plain.InGamePlane[i].Transform) << name;
-      if (TemplateOf(plain.InGamePlane[i]) == "Wall") EXPECT_EQ(TemplateOf(dressed.InGamePlane[i]), kerb) << name;
+      if (TemplateOf(plain.InGamePlane[i]) == "Wall") {
+        EXPECT_EQ(TemplateOf(dressed.InGamePlane[i]), kerb) << name;
+      }
     }
-    // Props stand on the pavements, never on the road between the kerbs.
+    // Props stand on the pavements, never on the road between the kerbs; only the three that
+    // close the street's west end stand across it.
     const std::vector<std::vector<std::int32_t>> props = pick(dressed.InGameObject, false);
     EXPECT_GT(props.size(), pick(plain.InGameObject, false).size()) << name;
     for (const GSE_SubClass& e : dressed.InGameObject) {
       const std::string t = TemplateOf(e);
-      if (kept.count(t) > 0 || t == "Barrier" || t == "Planter" || t == "JerseyBarrier") continue;
+      if (kept.count(t) > 0 || std::abs(e.Transform[0]) == 170) continue;
       EXPECT_GE(std::abs(e.Transform[2]), 108) << name << " " << e.Name;
     }
   }
