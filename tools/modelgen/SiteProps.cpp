@@ -78,6 +78,18 @@ SceneryModel DepotWall() {
   return Prop(std::move(m), {-5.05f, 0, -0.3f}, {5.05f, 1.0f, 0.3f});
 }
 
+// Three yellow bollards with a chain between them, 2.4 m along x: a depot's closed road end.
+SceneryModel Bollards() {
+  Model m("Bollards");
+  for (const float x : {-1.05f, 0.0f, 1.05f}) {
+    m.Cylinder({x, 0.5f, 0}, 0.11f, 1.0f, 'y', 10, pal::SchoolYellow);
+    m.Cylinder({x, 0.78f, 0}, 0.115f, 0.12f, 'y', 10, pal::Black);
+    m.Cylinder({x, 1.03f, 0}, 0.13f, 0.06f, 'y', 10, pal::DarkGrey);
+  }
+  for (const float x : {-0.525f, 0.525f}) m.Beam({x - 0.5f, 0.9f, 0}, {x + 0.5f, 0.9f, 0}, 0.03f, 0.03f, pal::Tomato);
+  return Prop(std::move(m), {-1.2f, 0, -0.15f}, {1.2f, 1.07f, 0.15f});
+}
+
 // A concrete planter with shrubs, 2.4 m long along x: three of them close a car park's road.
 SceneryModel Planter() {
   Model m("Planter");
@@ -227,6 +239,7 @@ std::vector<SceneryModel> BuildSiteProps() {
   all.push_back(GuardRail());
   all.push_back(YardFence());
   all.push_back(Planter());
+  all.push_back(Bollards());
   all.push_back(RoundTree());
   all.push_back(PineTree());
   all.push_back(StreetLamp());
