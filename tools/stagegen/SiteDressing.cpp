@@ -2,6 +2,7 @@
 // and what stands on the pavements behind the kerbs, out of the bus's way. None of it moves a
 // mission, a pickup or a traffic object: those are laid out before, from the same plan.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "SiteBuilder.h"
@@ -32,7 +33,7 @@ const SiteStyle& StyleOf(SiteKind kind) {
   static const SiteStyle kPlain{"Wall", "Barrier", true, true, 0.0f, 0.0f, {}};
   static const SiteStyle kLot{"Fence", "Planter", false, true, 0.0f, 0.0f,
                               {{{"Tree_Round", 6.0f, 4.8f}, {"Lamp", 4.0f, 0.8f}, {"Tree_Pine", 5.0f, 5.0f}}}};
-  static const SiteStyle kDepot{"DepotWall", "Barrier", true, false, 1.0f, 6.0f,
+  static const SiteStyle kDepot{"DepotWall", "Bollards", true, false, 0.0f, 0.0f,
                                 {{{"DepotHall", 19.0f, 5.3f},
                                   {"DepotOffice", 9.0f, 3.0f},
                                   {"Shelter", 6.0f, 1.5f},
@@ -122,12 +123,14 @@ void SiteBuilder::DressPavements(const std::vector<float>& signsX) {
       int k = 0, copies = 0;
       for (const auto& [from, to] : strip.spans) {
         float x = from;
+        const RowItem* last = nullptr;
         for (;;) {
-          // The next prop of the row that still fits, trying each once.
+          // The next prop of the row that still fits, trying each once; a short stretch gets
+          // no run of one small prop (three lamps in a row), it stays bare instead.
           const RowItem* item = nullptr;
           for (std::size_t t = 0; t < row.size() && item == nullptr; ++t) {
             const RowItem& candidate = row[(static_cast<std::size_t>(k) + t) % row.size()];
-            if (x + candidate.width <= to) {
+            if (x + candidate.width <= to && (last == nullptr || std::string(candidate.templateName) != last->templateName)) {
               item = &candidate;
               k += static_cast<int>(t);
             }
@@ -138,6 +141,7 @@ void SiteBuilder::DressPavements(const std::vector<float>& signsX) {
           b_.Object(item->templateName, At(at), yaw);
           if (item->stacks && copies++ % 2 == 0) b_.Object(item->templateName, At(at, kContainerHeight), yaw);
           x += item->width;
+          last = item;
           ++k;
         }
       }
