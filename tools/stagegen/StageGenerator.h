@@ -11,6 +11,8 @@
 //   - pickups (one star, a few coins, sometimes a life) on the way, direction arrows before
 //     missions, and, as the difficulty rises, speed bumps, a barrier gate, carts, patrol cars,
 //     sensor cars and highway traffic beside the lot.
+//   - the dressing of its kind of place (SiteKind.h): what lines the kerbs, closes the street's
+//     west end and stands on the pavements, and how the bus waits in the gateway.
 // Every column's lowest tile lies on the street row, so the decoration pass finds exactly one
 // gate cell (under the first tile) and the hedges close round the rest. A layout may be
 // mirrored east-west.
