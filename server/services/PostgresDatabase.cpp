@@ -143,7 +143,7 @@ class PostgresDatabase final : public SqlDatabase {
     // or cut an idle connection.
     for (int attempt = 0; attempt < 2; ++attempt) {
       std::string error;
-      PGconn* conn = Acquire(error);
+      PGconn* conn = Acquire(error, attempt > 0);
       if (conn == nullptr) {
         result = SqlResult{};
         result.error = error;
@@ -159,7 +159,7 @@ class PostgresDatabase final : public SqlDatabase {
 
   bool RunScript(const std::string& sql, std::string& error) override {
     for (int attempt = 0; attempt < 2; ++attempt) {
-      PGconn* conn = Acquire(error);
+      PGconn* conn = Acquire(error, attempt > 0);
       if (conn == nullptr) return false;
       const bool ok = ScriptOn(conn, sql, error);
       const bool broken = PQstatus(conn) != CONNECTION_OK;
@@ -172,7 +172,7 @@ class PostgresDatabase final : public SqlDatabase {
   bool Transaction(const std::function<bool(SqlSession&)>& work, std::string* error) override {
     std::string failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
-      PGconn* conn = Acquire(failure);
+      PGconn* conn = Acquire(failure, attempt > 0);
       if (conn == nullptr) break;
       if (!ScriptOn(conn, "BEGIN", failure)) {
         const bool broken = PQstatus(conn) != CONNECTION_OK;
@@ -203,10 +203,18 @@ class PostgresDatabase final : public SqlDatabase {
   }
 
  private:
-  PGconn* Acquire(std::string& error) {
+  // `fresh`: a new connection, not an idle one (the last one turned out broken, and when
+  // the server restarted so are the others idle since then).
+  PGconn* Acquire(std::string& error, bool fresh = false) {
     std::unique_lock<std::mutex> lock(mutex_);
     freed_.wait(lock, [&] { return !idle_.empty() || open_ < poolSize_; });
-    if (!idle_.empty()) {
+    if (fresh && open_ >= poolSize_) {
+      // Room for the new one: an idle connection goes instead.
+      PQfinish(idle_.front());
+      idle_.erase(idle_.begin());
+      --open_;
+    }
+    if (!idle_.empty() && !fresh) {
       PGconn* conn = idle_.back();
       idle_.pop_back();
       return conn;
