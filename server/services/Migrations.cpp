@@ -153,6 +153,10 @@ const std::vector<Migration>& AllMigrations() {
        "CREATE TABLE store_identity (id TEXT PRIMARY KEY);\n"
        "CREATE TABLE imported_stores (id TEXT PRIMARY KEY, imported_at BIGINT NOT NULL);",
        "", nullptr},
+      {5, "analytics quota windows",
+       "CREATE TABLE analytics_windows (scope TEXT PRIMARY KEY, started_at BIGINT NOT NULL, events BIGINT NOT NULL, "
+       "bytes BIGINT NOT NULL);",
+       "", nullptr},
   };
   return migrations;
 }

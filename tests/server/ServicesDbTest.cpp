@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "OnlineBackends.h"
+#include "services/AnalyticsQuota.h"
 #include "services/Migrations.h"
 #include "services/ServicesDb.h"
 
@@ -165,6 +166,31 @@ TEST_P(ServicesDbTest, RacingServersNeverPayTwiceNorPastTheUses) {
   EXPECT_EQ(grantGold.load(), 300);
   EXPECT_EQ(db_->database().Run("SELECT uses_left FROM reward_codes WHERE code = 'RACE'").Int(0, 0), 0);
   EXPECT_EQ(db_->database().Run("SELECT COUNT(*) FROM redemptions WHERE code = 'RACE'").Int(0, 0), 10);
+}
+
+// The quota windows live in the database: a second server sees what the first counted.
+TEST_P(ServicesDbTest, AnalyticsQuotasAreSharedByServersOnOneDatabase) {
+  auto other = postgres() ? SecondServer() : nullptr;
+  SqlDatabase& second = other ? other->database() : db_->database();
+  AnalyticsQuotaConfig config;
+  config.installEventsPerHour = 5;
+  config.globalEventsPerMinute = 8;
+  AnalyticsQuota a(config, db_->database());
+  AnalyticsQuota b(config, second);
+  const std::int64_t now = 1'800'000'000 - 1'800'000'000 % 3600 + 10;  // 10 s into an hour
+  using V = AnalyticsQuota::Verdict;
+  EXPECT_EQ(a.Take("AAAAAAAAAAAA", 3, 30, now).verdict, V::Take);
+  const AnalyticsQuota::Answer install = b.Take("AAAAAAAAAAAA", 3, 30, now);
+  EXPECT_EQ(install.verdict, V::InstallOverQuota) << "the other server counted the first three";
+  EXPECT_EQ(install.retryAfterSeconds, 3590);
+  EXPECT_EQ(b.Take("AAAAAAAAAAAA", 2, 20, now).verdict, V::Take);
+  EXPECT_EQ(b.Take("BBBBBBBBBBBB", 3, 30, now + 1).verdict, V::Take);
+  const AnalyticsQuota::Answer everyone = a.Take("CCCCCCCCCCCC", 1, 10, now + 2);
+  EXPECT_EQ(everyone.verdict, V::ServerOverQuota) << "8 of 8 this minute";
+  EXPECT_EQ(everyone.retryAfterSeconds, 48);
+  EXPECT_EQ(a.Take("CCCCCCCCCCCC", 1, 10, now + 60).verdict, V::Take) << "a new minute";
+  EXPECT_EQ(b.Take("AAAAAAAAAAAA", 1, 10, now + 60).verdict, V::InstallOverQuota) << "the same hour";
+  EXPECT_EQ(b.Take("AAAAAAAAAAAA", 1, 10, now + 3600).verdict, V::Take) << "a new hour";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServicesDbTest, ::testing::Values("SQLite", "PostgreSQL"), testing::BackendName);
