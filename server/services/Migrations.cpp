@@ -174,11 +174,18 @@ int SchemaVersion(SqlDatabase& db) {
 }
 
 bool ApplyMigrations(SqlDatabase& db, std::string& error) {
-  if (!db.RunScript("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, name TEXT NOT NULL)",
-                    error)) {
-    return false;
-  }
   const bool postgres = db.dialect() == SqlDatabase::Dialect::Postgres;
+  // Under the lock as well: two PostgreSQL sessions creating the same table at once can
+  // both pass "IF NOT EXISTS" and the second then fails.
+  const bool ready = db.Transaction(
+      [&](SqlSession& session) {
+        return (!postgres || session.Run("SELECT pg_advisory_xact_lock(?)", {kMigrationLock}).ok) &&
+               session.RunScript(
+                   "CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, name TEXT NOT NULL)",
+                   error);
+      },
+      &error);
+  if (!ready) return false;
   for (const Migration& m : AllMigrations()) {
     if (SchemaVersion(db) >= m.version) continue;
     const std::string& step = postgres && !m.postgres.empty() ? m.postgres : m.sqlite;

@@ -280,6 +280,24 @@ TEST_F(OlderFileTest, IsCopiedIntoPostgresOnceWithoutPayingAgain) {
   EXPECT_EQ(second->Redeem("OLD", "1001", "GGGGGGGGGGGG"), 0) << "the three uses left are spent";
 }
 
+// Servers started together on a new database: one applies each step, the others wait and
+// find it done.
+TEST(MigrationsTest, ServersStartingTogetherOnANewPostgresDatabaseAllOpenIt) {
+  DM_SKIP_WITHOUT_POSTGRES(std::string("PostgreSQL"));
+  const std::string url = testing::SharedScratchPostgres().NewDatabase();
+  std::atomic<int> opened{0};
+  std::vector<std::thread> servers;
+  for (int i = 0; i < 6; ++i) {
+    servers.emplace_back([&] {
+      std::string error;
+      if (ServicesDb::Open(url, error)) ++opened;
+      else ADD_FAILURE() << error;
+    });
+  }
+  for (auto& t : servers) t.join();
+  EXPECT_EQ(opened.load(), 6);
+}
+
 TEST(SqlDatabaseTest, LoggedLocationsHideThePassword) {
   struct Case {
     const char* location;
