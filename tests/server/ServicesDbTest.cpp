@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <libpq-fe.h>
 
 #include <mutex>
@@ -195,17 +197,10 @@ TEST_P(ServicesDbTest, AnalyticsQuotasAreSharedByServersOnOneDatabase) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServicesDbTest, ::testing::Values("SQLite", "PostgreSQL"), testing::BackendName);
 
-// A SQLite file as servers before this one left it: the reward tables made outside the
-// numbered steps, some without the columns of acknowledged payments.
-class OlderFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    path_ = ::testing::TempDir() + "older-services-" + std::to_string(::getpid()) + ".db";
-    std::filesystem::remove(path_);
-    std::string error;
-    auto raw = SqlDatabase::Open(path_, error);
-    ASSERT_TRUE(raw) << error;
-    ASSERT_TRUE(raw->RunScript(R"sql(
+// SQLite files as servers before this one left them: the reward tables made outside the
+// numbered steps, in the oldest without the columns of acknowledged payments; in the last
+// release's beside the online records of the first step.
+const char* const kBeforeAcknowledgedPayments = R"sql(
 CREATE TABLE reward_codes (code TEXT PRIMARY KEY, gold INTEGER NOT NULL, uses_left INTEGER NOT NULL,
                            catalog TEXT NOT NULL DEFAULT '');
 CREATE TABLE redemptions (code TEXT NOT NULL, uuid TEXT NOT NULL,
@@ -222,9 +217,27 @@ INSERT INTO grants (uuid, gold) VALUES ('BBBBBBBBBBBB', 60);
 INSERT INTO grants (uuid, gold, claimed_at) VALUES ('BBBBBBBBBBBB', 999, 5);
 INSERT INTO eu_networks VALUES ('192.0.2.0/24');
 INSERT INTO events (uuid, line) VALUES ('AAAAAAAAAAAA', '{"event":"é"}');
-)sql",
-                               error))
-        << error;
+)sql";
+
+std::string OlderSchema(const std::string& name) {
+  if (name == "BeforeAcknowledgedPayments") return kBeforeAcknowledgedPayments;
+  std::ifstream in(DM_SERVER_FIXTURES "/services-last-release.sql");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class OlderFileTest : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    path_ = ::testing::TempDir() + "older-services-" + std::to_string(::getpid()) + ".db";
+    std::filesystem::remove(path_);
+    std::string error;
+    auto raw = SqlDatabase::Open(path_, error);
+    ASSERT_TRUE(raw) << error;
+    const std::string schema = OlderSchema(GetParam());
+    ASSERT_FALSE(schema.empty());
+    ASSERT_TRUE(raw->RunScript(schema, error)) << error;
   }
   void TearDown() override {
     for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + end);
@@ -244,7 +257,7 @@ INSERT INTO events (uuid, line) VALUES ('AAAAAAAAAAAA', '{"event":"é"}');
   std::string path_;
 };
 
-TEST_F(OlderFileTest, IsMigratedInPlaceAndKeepsItsRecords) {
+TEST_P(OlderFileTest, IsMigratedInPlaceAndKeepsItsRecords) {
   std::string error;
   {
     auto db = ServicesDb::Open(path_, error);
@@ -256,9 +269,16 @@ TEST_F(OlderFileTest, IsMigratedInPlaceAndKeepsItsRecords) {
   ASSERT_TRUE(again) << error << " (reopening a migrated file)";
   EXPECT_EQ(again->Redeem("OLD", "1001", "CCCCCCCCCCCC"), 0);
   EXPECT_EQ(again->Redeem("OLD", "1001", "DDDDDDDDDDDD"), 25);
+  if (GetParam() == "LastRelease") {
+    auto online = OnlineStore::Open(SqlDatabase::Open(path_, error), error);
+    ASSERT_TRUE(online) << error;
+    EXPECT_EQ(online->DisplayName("acc1"), "Ana");
+    ASSERT_TRUE(online->LoadSave("acc1"));
+    EXPECT_EQ(online->LoadSave("acc1")->saveCount, 7);
+  }
 }
 
-TEST_F(OlderFileTest, IsCopiedIntoPostgresOnceWithoutPayingAgain) {
+TEST_P(OlderFileTest, IsCopiedIntoPostgresOnceWithoutPayingAgain) {
   DM_SKIP_WITHOUT_POSTGRES(std::string("PostgreSQL"));
   std::string error;
   auto older = ServicesDb::Open(path_, error);
@@ -282,6 +302,9 @@ TEST_F(OlderFileTest, IsCopiedIntoPostgresOnceWithoutPayingAgain) {
 
 // Servers started together on a new database: one applies each step, the others wait and
 // find it done.
+INSTANTIATE_TEST_SUITE_P(Files, OlderFileTest, ::testing::Values("BeforeAcknowledgedPayments", "LastRelease"),
+                         testing::BackendName);
+
 TEST(MigrationsTest, ServersStartingTogetherOnANewPostgresDatabaseAllOpenIt) {
   DM_SKIP_WITHOUT_POSTGRES(std::string("PostgreSQL"));
   const std::string url = testing::SharedScratchPostgres().NewDatabase();
@@ -290,8 +313,11 @@ TEST(MigrationsTest, ServersStartingTogetherOnANewPostgresDatabaseAllOpenIt) {
   for (int i = 0; i < 6; ++i) {
     servers.emplace_back([&] {
       std::string error;
-      if (ServicesDb::Open(url, error)) ++opened;
-      else ADD_FAILURE() << error;
+      if (ServicesDb::Open(url, error)) {
+        ++opened;
+      } else {
+        ADD_FAILURE() << error;
+      }
     });
   }
   for (auto& t : servers) t.join();
