@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include "ScratchPostgres.h"
+#include "services/SqlDatabase.h"
 #include "ServicesProcess.h"
 
 namespace dm::services {
@@ -103,6 +105,48 @@ TEST(TwoServersTest, SharedPostgresNeverPaysTwiceNorLosesASave) {
   }
   test::StopServicesProcess(a);
   test::StopServicesProcess(b);
+}
+
+// An older server kept reward records in a SQLite file beside PostgreSQL: two servers
+// started on that file and the database copy its records in once between them.
+TEST(TwoServersTest, AnOlderRewardsFileIsCopiedIntoPostgresOnceOnStart) {
+  testing::ScratchPostgres& pg = testing::SharedScratchPostgres();
+  if (!pg.running()) GTEST_SKIP() << "PostgreSQL cannot start here: " << pg.problem();
+  const std::string file = ::testing::TempDir() + "older-rewards-" + std::to_string(::getpid()) + ".db";
+  std::filesystem::remove(file);
+  {
+    std::string error;
+    auto older = SqlDatabase::Open(file, error);
+    ASSERT_TRUE(older) << error;
+    ASSERT_TRUE(older->RunScript(
+        "CREATE TABLE reward_codes (code TEXT PRIMARY KEY, gold INTEGER NOT NULL, uses_left INTEGER NOT NULL, "
+        "catalog TEXT NOT NULL DEFAULT '');"
+        "CREATE TABLE redemptions (code TEXT NOT NULL, uuid TEXT NOT NULL, redeemed_at INTEGER NOT NULL, "
+        "request_id TEXT, gold INTEGER NOT NULL DEFAULT 0, confirmed_at INTEGER, PRIMARY KEY (code, uuid));"
+        "INSERT INTO reward_codes VALUES ('OLD', 25, 2, '');"
+        "INSERT INTO redemptions VALUES ('OLD', 'AAAAAAAAAAAA', 100, NULL, 25, 100);",
+        error))
+        << error;
+  }
+  const std::vector<std::string> options = {"--db", pg.NewDatabase(), "--rewards-db", file, "--host", "127.0.0.1",
+                                            "--port", "0"};
+  test::ServicesProcess a = test::StartServicesProcess(DM_SERVICES_BIN, options);
+  test::ServicesProcess b = test::StartServicesProcess(DM_SERVICES_BIN, options);
+  ASSERT_GT(a.port, 0) << a.firstLine;
+  ASSERT_GT(b.port, 0) << b.firstLine;
+  httplib::Client toA("127.0.0.1", a.port);
+  httplib::Client toB("127.0.0.1", b.port);
+  const auto redeem = [](httplib::Client& server, const std::string& uuid) {
+    auto r = server.Get("/reward?catalogue=1001&code=OLD&uuid=" + uuid);
+    return r && r->status == 200 ? r->body : "failed";
+  };
+  EXPECT_EQ(redeem(toA, "AAAAAAAAAAAA"), "0") << "redeemed under the older server";
+  EXPECT_EQ(redeem(toB, "BBBBBBBBBBBB"), "25");
+  EXPECT_EQ(redeem(toA, "CCCCCCCCCCCC"), "25");
+  EXPECT_EQ(redeem(toB, "DDDDDDDDDDDD"), "0") << "two uses, not two per server nor per copy";
+  test::StopServicesProcess(a);
+  test::StopServicesProcess(b);
+  for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(file + end);
 }
 
 }  // namespace
