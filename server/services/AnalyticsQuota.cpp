@@ -41,6 +41,7 @@ AnalyticsQuota::Answer AnalyticsQuota::Take(const std::string& uuid, std::int64_
   Answer answer;
   bool failed = false;
   db_.Transaction([&](SqlSession& s) {
+    answer = Answer{};  // a transaction run again after a lost connection starts afresh
     if (!AddToWindow(s, kEveryone, minute, events, bytes, config_.globalEventsPerMinute, config_.globalBytesPerMinute,
                      failed)) {
       if (!failed) answer = {Verdict::ServerOverQuota, SecondsLeft(minute, kMinute, now)};

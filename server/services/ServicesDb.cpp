@@ -81,6 +81,7 @@ int ServicesDb::Redeem(const std::string& code, const std::string& catalog, cons
   std::int64_t paid = 0;
   std::int64_t repeated = 0;
   const bool committed = db_->Transaction([&](SqlSession& s) {
+    paid = repeated = 0;  // a transaction run again after a lost connection starts afresh
     // The install's claim first: a second request of the same install (on this server or
     // another) waits on this row and then finds it taken.
     const SqlResult claim =
@@ -324,8 +325,8 @@ bool ServicesDb::ImportOnce(ServicesDb& older, std::string& error, bool* copied)
         const SqlResult mark = s.Run("INSERT INTO imported_stores (id, imported_at) VALUES (?, ?) ON CONFLICT (id) DO NOTHING",
                                      {storeId, Now()});
         if (!mark.ok) return false;
+        if (copied != nullptr) *copied = mark.changed > 0;
         if (mark.changed == 0) return true;  // copied before (by this server or another)
-        if (copied != nullptr) *copied = true;
         if (!copy(s, codes, "INSERT INTO reward_codes (code, gold, uses_left, catalog)", 4, " ON CONFLICT (code) DO NOTHING",
                   [&](size_t i) -> std::vector<SqlValue> {
                     return {codes.Text(i, 0), codes.Int(i, 1), codes.Int(i, 2), codes.Text(i, 3)};
