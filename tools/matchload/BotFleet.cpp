@@ -49,6 +49,11 @@ std::string CrossDataText(uint64_t sentUs, unsigned salt) {
   return text;
 }
 
+const char* StateName(int state) {
+  static const char* const kNames[] = {"not started", "connecting", "hello", "lobby", "waiting", "exchange", "racing", "lost"};
+  return kNames[state];
+}
+
 }  // namespace
 
 uint64_t NowUs() {
@@ -279,6 +284,12 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
     ENetEvent event;
     int got = enet_host_service(host_, &event, 1);
     while (got > 0) {
+      // Once the run is over, other fleets are closing their bots' connections: what that
+      // does to this fleet's rooms is the harness's own doing, not the server's.
+      if (phase.load() == Phase::Done) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        break;
+      }
       const auto bot = reinterpret_cast<std::size_t>(event.peer->data);
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
@@ -297,7 +308,7 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
           if (bot != 0 && bots_[bot - 1].peer == event.peer) {
             ++report_.lost;
             ++report_.nodes[static_cast<std::size_t>(bots_[bot - 1].node)].connectionsLost;
-            ++report_.reasons[bots_[bot - 1].state == State::Racing ? "connection lost racing" : "connection lost"];
+            ++report_.reasons[std::string("connection lost ") + StateName(static_cast<int>(bots_[bot - 1].state))];
             SetState(bot - 1, State::Lost, racing);
           }
           break;
@@ -314,11 +325,9 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
     }
     enet_host_flush(host_);
   }
-  static const char* const kStateNames[] = {"not started", "connecting", "hello", "lobby",
-                                            "waiting",     "exchange",   "racing", "lost"};
   for (Bot& b : bots_) {
     if (b.state != State::Racing && b.state != State::Lost) {
-      ++report_.reasons[std::string("still ") + kStateNames[static_cast<int>(b.state)]];
+      ++report_.reasons[std::string("still ") + StateName(static_cast<int>(b.state))];
     }
     if (b.state == State::Racing) {
       ++report_.racing;
