@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "server/match/MatchTestKit.h"
@@ -33,7 +34,8 @@ class MatchClusterTest : public ::testing::Test {
     options.port = FreePort(SOCK_DGRAM);
     options.redis = redis_.Address();
     options.advertise = "127.0.0.1:" + std::to_string(options.port);
-    options.clusterTicketTtlMs = 600;
+    options.clusterTicketTtlMs = ticketTtlMs_;
+    options.clusterHoldMs = holdMs_;
     std::string error;
     if (!nodes_[static_cast<std::size_t>(i)].Start(options, &error)) {
       ADD_FAILURE() << error;
@@ -43,6 +45,8 @@ class MatchClusterTest : public ::testing::Test {
   }
   uint16_t PortOf(int i) const { return nodes_[static_cast<std::size_t>(i)].Port(); }
 
+  int ticketTtlMs_ = 600;
+  int holdMs_ = 5000;
   test::RedisProcess redis_;
   LogLines log_;
   std::array<MatchServer, kNodes> nodes_;
@@ -158,6 +162,49 @@ TEST_F(MatchClusterTest, ACrowdAskingOnEveryNodeAtOnceEndsInOneRoomEach) {
   uint64_t open = 0;
   for (const MatchServer& node : nodes_) open += node.GetStats().rooms;
   EXPECT_EQ(open, static_cast<uint64_t>(kPlayers / 2));
+  EXPECT_EQ(nodes_[0].GetStats().waiting, 0u);
+}
+
+// Nodes that refresh their tickets rarely (not once within a test) and hold a ticket for a
+// newcomer only briefly.
+class MatchClusterLateNewcomerTest : public MatchClusterTest {
+ protected:
+  MatchClusterLateNewcomerTest() {
+    ticketTtlMs_ = 60000;
+    holdMs_ = 300;
+  }
+};
+
+// The newcomer sent on is slow to arrive: the hold on its opponent lapsed, and that ticket's
+// node has not put it back into the queue yet. It still meets that opponent instead of
+// queueing beside it, where neither would ever be paired with the other.
+TEST_F(MatchClusterLateNewcomerTest, ANewcomerArrivingAfterItsHoldLapsedStillMeetsItsOpponent) {
+  Player a(PortOf(0), "Ana");
+  a.client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomSetupProgress) == 1; }));
+
+  test::RawPeers raw;
+  auto find = [&](int connection, ServerType type) {
+    for (const auto& bytes : raw[connection].received) {
+      ServerMessage m;
+      if (Decode(bytes.data(), bytes.size(), m) && m.type == type) return std::optional<ServerMessage>(m);
+    }
+    return std::optional<ServerMessage>();
+  };
+  const int asked = test::OpenWelcomed(raw, PortOf(1), "id-Ben");
+  ASSERT_GE(asked, 0);
+  raw.Send(asked, test::QuickMatchBytes());
+  ASSERT_TRUE(raw.PumpUntil([&] { return find(asked, ServerType::Redirect).has_value(); }, test::kPatienceMs));
+  EXPECT_EQ(find(asked, ServerType::Redirect)->port, PortOf(0));
+
+  PumpUntil({&a}, [] { return false; }, 3 * holdMs_, [&] { raw.Service(); });
+  const int arrived = test::OpenWelcomed(raw, PortOf(0), "id-Ben");
+  ASSERT_GE(arrived, 0);
+  raw.Send(arrived, test::QuickMatchBytes());
+  ASSERT_TRUE(PumpUntil({&a}, [&] {
+    return a.Count(EventType::RoomConnected) == 1 && find(arrived, ServerType::RoomConnected).has_value();
+  }, test::kPatienceMs, [&] { raw.Service(); }));
+  EXPECT_EQ(nodes_[0].GetStats().rooms, 1u);
   EXPECT_EQ(nodes_[0].GetStats().waiting, 0u);
 }
 
