@@ -305,7 +305,8 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
           enet_packet_destroy(event.packet);
           break;
         case ENET_EVENT_TYPE_DISCONNECT:
-          if (bot != 0 && bots_[bot - 1].peer == event.peer) {
+          // A bot already out (refused, opponent gone) is counted once, for that.
+          if (bot != 0 && bots_[bot - 1].peer == event.peer && bots_[bot - 1].state != State::Lost) {
             ++report_.lost;
             ++report_.nodes[static_cast<std::size_t>(bots_[bot - 1].node)].connectionsLost;
             ++report_.reasons[std::string("connection lost ") + StateName(static_cast<int>(bots_[bot - 1].state))];
