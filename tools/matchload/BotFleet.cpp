@@ -155,6 +155,8 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
       if (!m.text.empty() && enet_address_set_host(&where, m.text.c_str()) != 0) {
         ++report_.refused;
         ++report_.reasons["redirect to an unknown host " + m.text];
+        b.peer->data = nullptr;
+        enet_peer_disconnect(b.peer, 0);
         SetState(bot, State::Lost, *racing_);
         break;
       }
