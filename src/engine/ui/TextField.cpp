@@ -51,6 +51,11 @@ Image* MakeMark(Transform* parent, const char* name) {
 
 }  // namespace
 
+Text* TextField::textComponent() const { return textLabel_.get(); }
+Text* TextField::placeholder() const { return placeholder_.get(); }
+Image* TextField::caretImage() const { return caretImage_.get(); }
+Image* TextField::compositionUnderline() const { return underline_.get(); }
+
 void TextField::Awake() {
   Selectable::Awake();
   FindParts();

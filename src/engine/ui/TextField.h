@@ -73,11 +73,11 @@ class TextField : public Selectable {
   // Whether `c` may be typed here (the rules above, after upper-casing).
   bool Accepts(char32_t c) const;
 
-  Text* textComponent() const { return textLabel_.get(); }
-  Text* placeholder() const { return placeholder_.get(); }
-  // The caret's and the composition underline's images (made on first use).
-  Image* caretImage() const { return caretImage_.get(); }
-  Image* compositionUnderline() const { return underline_.get(); }
+  Text* textComponent() const;
+  Text* placeholder() const;
+  // The caret's and the composition underline's images (made when the field wakes).
+  Image* caretImage() const;
+  Image* compositionUnderline() const;
 
   void Awake() override;
   void OnDisable() override;
