@@ -151,12 +151,20 @@ TEST_F(LinkCodePopupTest, AShortCodeIsNotSentAndTheFieldTakesOnlyCodeSigns) {
   EXPECT_EQ(popup->codeField()->text(), "ABCDEFGH") << "eight signs at most";
 }
 
-TEST_F(LinkCodePopupTest, WithoutAServerThePanelHasNoLinkButton) {
-  std::string error;
-  ASSERT_TRUE(Settings::Get().SetFromText("servicesServer", "", error));
+TEST_F(LinkCodePopupTest, ThePanelOffersLinkingOnlyWithAServerAndNotSignedOut) {
   auto* center = UIManager::Instance()->Show<GameCenterPopup>();
   ASSERT_NE(center, nullptr);
   Run(0.55f);
+  EXPECT_TRUE(Active(center, "btnLink"));
+  CloudSave::Instance()->PlayerSignedOut();
+  center->Refresh();
+  EXPECT_FALSE(Active(center, "btnLink"));
+  CloudSave::Instance()->PlayerSignedIn();
+  center->Refresh();
+  EXPECT_TRUE(Active(center, "btnLink"));
+  std::string error;
+  ASSERT_TRUE(Settings::Get().SetFromText("servicesServer", "", error));
+  center->Refresh();
   EXPECT_FALSE(Active(center, "btnLink"));
 }
 

@@ -81,7 +81,7 @@ void GameCenterPopup::Refresh() {
   const bool signedIn = MainManager::Instance()->signIn;
   popup::SetActive(_btnSignIn.get(), !signedIn);
   popup::SetActive(_btnSignOut.get(), signedIn);
-  popup::SetActive(_btnLink.get(), CloudSave::Configured());
+  popup::SetActive(_btnLink.get(), CloudSave::Online());
 }
 
 void GameCenterPopup::BackKeyAction() {
