@@ -107,17 +107,17 @@ void TextField::SetCaretPosition(int position) {
 }
 
 bool TextField::Insert(std::string_view utf8) {
-  bool any = false;
+  std::u32string kept;
   for (char32_t c : DecodeUtf8(utf8)) {
-    if (characterLimit > 0 && length() >= characterLimit) break;
+    if (characterLimit > 0 && length() + static_cast<int>(kept.size()) >= characterLimit) break;
     if (!Accepts(c)) continue;
-    if (upperCase) c = ToUpper(c);
-    chars_.insert(chars_.begin() + caret_, c);
-    ++caret_;
-    any = true;
+    kept.push_back(upperCase ? ToUpper(c) : c);
   }
+  // One insertion, so a long paste costs no more than its length.
+  chars_.insert(static_cast<size_t>(caret_), kept);
+  caret_ += static_cast<int>(kept.size());
   text_ = EncodeUtf8(chars_);
-  return any;
+  return !kept.empty();
 }
 
 bool TextField::Erase(int from, int count) {
