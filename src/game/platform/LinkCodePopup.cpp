@@ -32,10 +32,10 @@ constexpr Caption kRefused{"That code was not taken: it is wrong, used or older 
                            "コードが違うか、使用済みか、15分を過ぎています。"};
 
 template <class T>
-T* FindIn(Transform* root, const char* name) {
+T* FindIn(Transform* root, const std::string& name) {
   Transform* t = root->FindDeep(name);
   T* found = t != nullptr ? t->gameObject()->GetComponent<T>() : nullptr;
-  if (found == nullptr) Log::Warning(std::string("LinkCodePopup: the template lacks ") + name);
+  if (found == nullptr) Log::Warning("LinkCodePopup: the template lacks " + name);
   return found;
 }
 

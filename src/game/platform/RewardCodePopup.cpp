@@ -19,10 +19,10 @@ constexpr playservices::Caption kNoAnswer{"No answer from the server. Try again.
                                           "サーバーから応答がありません。もう一度お試しください。"};
 
 template <class T>
-T* FindIn(Transform* root, const char* name) {
+T* FindIn(Transform* root, const std::string& name) {
   Transform* t = root->FindDeep(name);
   T* found = t != nullptr ? t->gameObject()->GetComponent<T>() : nullptr;
-  if (found == nullptr) Log::Warning(std::string("RewardCodePopup: the template lacks ") + name);
+  if (found == nullptr) Log::Warning("RewardCodePopup: the template lacks " + name);
   return found;
 }
 
