@@ -97,6 +97,7 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"release X Nope\n", "line 1: release: unknown key \"Nope\""},
       {"\n\n\nwait-view Lobby\n", "line 4: usage: wait-view NAME SECONDS"},
       {"type\n", "line 1: usage: type TEXT"},
+      {"compose\n", "line 1: usage: compose TEXT"},
   };
   for (const Case& c : cases) {
     const ParsedScript parsed = ParseScript(c.source);
