@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/desktop/SdlInputMap.h"
@@ -108,6 +109,10 @@ bool SdlWindowBackend::Open() {
   } else {
     Log::Warning(std::string("Window: game controllers unavailable: ") + SDL_GetError());
   }
+  // SDL switches text input on with the video; the game wants it only while a text
+  // field is being edited (on a phone it is what puts the keyboard up).
+  SDL_StopTextInput();
+  TextInput::SetPlatform({[this](const TextInputArea& area) { StartTextInput(area); }, [] { SDL_StopTextInput(); }});
   frameStart_ = SDL_GetPerformanceCounter();
   nextFrameDue_ = frameStart_;
   openedMs_ = SDL_GetTicks64();
@@ -159,6 +164,10 @@ void SdlWindowBackend::LogFrameRate() const {
 
 void SdlWindowBackend::Close() {
   if (window_ != nullptr) LogFrameRate();
+  if (videoStarted_) {
+    SDL_StopTextInput();
+    TextInput::SetPlatform({});
+  }
   for (int slot = 0; slot < kMaxGamepads; ++slot) {
     if (pads_[static_cast<size_t>(slot)] != nullptr) SDL_GameControllerClose(pads_[static_cast<size_t>(slot)]);
     pads_[static_cast<size_t>(slot)] = nullptr;
@@ -232,6 +241,12 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event); break;
+    case SDL_TEXTINPUT: TextInput::InjectText(event.text.text); break;
+    case SDL_TEXTEDITING: {
+      // The input method's composition; SDL gives the caret in characters.
+      TextInput::InjectComposition(event.edit.text, event.edit.start);
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
         Input::InjectPointerMove(kMousePointerId, MouseToPixels(event.motion.x, event.motion.y));
@@ -263,9 +278,17 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlWindowBackend::HandleKey(const SDL_Event& event) {
-  if (event.key.repeat != 0) return;
   const bool down = event.type == SDL_KEYDOWN;
   const SDL_Keycode code = event.key.keysym.sym;
+  if (down && TextInput::active()) {
+    const Uint16 mod = event.key.keysym.mod;
+    const bool paste = (code == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI)) != 0) ||
+                       (code == SDLK_INSERT && (mod & KMOD_SHIFT) != 0) || code == SDLK_PASTE;
+    if (paste) TextInput::InjectEditKey(TextEditKey::Paste);
+    // A held Backspace or arrow repeats while editing; game keys never repeat.
+    if (event.key.repeat != 0) TextInput::NoteKeyPressed(KeyFromSdl(code));
+  }
+  if (event.key.repeat != 0) return;
   if (down) {
     const bool altEnter = code == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
     if (code == SDLK_F11 || altEnter) SetFullScreen(!Screen::fullScreen());
@@ -404,6 +427,20 @@ void SdlWindowBackend::SetFullScreen(bool on) {
   }
   Screen::SetFullScreenState(on);
   UpdateDrawableSize();
+}
+
+void SdlWindowBackend::StartTextInput(const TextInputArea& area) {
+  // The game's pixels (bottom-left of its area) to window units from the top-left.
+  const float toWindowX = drawableW_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(drawableW_) : 1.0f;
+  const float toWindowY = drawableH_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(drawableH_) : 1.0f;
+  SDL_Rect rect;
+  rect.x = static_cast<int>((area.x + static_cast<float>(area_.x)) * toWindowX);
+  rect.y = static_cast<int>((static_cast<float>(drawableH_) - (area.y + area.height + static_cast<float>(area_.y))) *
+                            toWindowY);
+  rect.w = static_cast<int>(area.width * toWindowX);
+  rect.h = static_cast<int>(area.height * toWindowY);
+  SDL_SetTextInputRect(&rect);
+  SDL_StartTextInput();
 }
 
 glm::vec2 SdlWindowBackend::MouseToPixels(int x, int y) const {

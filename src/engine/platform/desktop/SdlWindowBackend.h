@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: SDL2 with a GL 3.3 core context (or GLES 3.0 on request), mouse,
 // multi-touch, keyboard and game controllers fed to Input, window size fed to Screen and
-// GraphicsDevice. F11 or Alt+Enter toggles full screen. Frames are paced by vsync, or by
-// sleeping to the target frame rate where vsync is unavailable (Xvfb).
+// GraphicsDevice, typed text and input-method compositions fed to TextInput while a text
+// field is edited (Ctrl+V pastes). F11 or Alt+Enter toggles full screen. Frames are paced
+// by vsync, or by sleeping to the target frame rate where vsync is unavailable (Xvfb).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ struct _SDL_GameController;
 union SDL_Event;
 
 namespace dm {
+
+struct TextInputArea;
 
 struct WindowConfig {
   std::string title;  // empty: the product's name
@@ -52,6 +55,7 @@ class SdlWindowBackend : public AppBackend {
   void UpdateDrawableSize();
   void SetFullScreen(bool on);
   glm::vec2 MouseToPixels(int x, int y) const;
+  void StartTextInput(const TextInputArea& area);
   int PadSlotOf(std::int32_t instanceId) const;
   void CountPresentedFrame();
   void LogFrameRate() const;
