@@ -20,14 +20,30 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadowPos;
+#ifdef WORLD_LAYERS
+out float vLayer;
+#endif
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 normal = normalize(mat3(uNormalMatrix) * aNormal);
   vWorldPos = world.xyz;
   vNormal = normal;
+#if defined(WORLD_UV) || defined(WORLD_LAYERS)
+  // Ground, kerbs and walls repeat their grain per metre of the world, so a tile, a kerb or a
+  // wall of any size shows the same grain: faces turned up take x and z, upright faces run
+  // along their own side.
+  vec2 planar = abs(normal.y) > 0.7 ? world.xz : vec2(abs(normal.x) > abs(normal.z) ? world.z : world.x, world.y);
+  vUv = planar * uTexST.xy + uTexST.zw;
+#else
   vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
   vColor = aColor;
+#ifdef WORLD_LAYERS
+  // The vertex alpha names the surface of a part (1: plain, 7/8: asphalt, 6/8: paint ...).
+  vLayer = floor((1.0 - aColor.a) * 8.0 + 0.5);
+  vColor.a = 1.0;
+#endif
   // Sampling the shadow a little off the surface keeps lit faces free of acne.
   vShadowPos = uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
   gl_Position = uViewProj * world;
@@ -40,9 +56,14 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadowPos;
+#ifdef WORLD_LAYERS
+in float vLayer;
+uniform sampler2DArray uMainTex;
+#else
+uniform sampler2D uMainTex;
+#endif
 
 uniform vec4 uColor;
-uniform sampler2D uMainTex;
 uniform vec3 uLightDir;       // the way the light travels
 uniform vec3 uLightColor;     // colour times intensity
 uniform vec3 uAmbientSky;
@@ -71,6 +92,12 @@ float SunVisibility() {
 void main() {
 #ifdef UNTEXTURED
   vec4 albedo = uColor * vColor;
+#elif defined(WORLD_LAYERS)
+  // One grain a surface kind, picked by the vertex: mid grey keeps the vertex colour.
+  vec4 albedo = vec4(texture(uMainTex, vec3(vUv, vLayer)).rgb * 2.0, 1.0) * uColor * vColor;
+#elif defined(WORLD_UV)
+  // A grain texture: mid grey keeps the vertex colour, lighter and darker texels shade it.
+  vec4 albedo = texture(uMainTex, vUv) * 2.0 * uColor * vColor;
 #else
   vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
 #endif

@@ -94,7 +94,8 @@ std::string GraphicsDevice::ShaderHeader() {
            "precision highp float;\n"
            "precision highp int;\n"
            "precision highp sampler2D;\n"
-           "precision highp sampler2DShadow;\n";
+           "precision highp sampler2DShadow;\n"
+           "precision highp sampler2DArray;\n";
   }
   return "#version 330 core\n";
 }

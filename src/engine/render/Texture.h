@@ -51,6 +51,18 @@ class Texture {
   TextureWrapMode wrapMode() const { return wrapMode_; }
   void SetWrapMode(TextureWrapMode mode);
 
+  // A picture of `layers` equal squares stacked top to bottom becomes an array texture of
+  // that many layers (1: a plain 2D texture); the height must divide by it.
+  void SetLayers(int layers);
+  int layers() const { return layers_; }
+  // GL_TEXTURE_2D, or GL_TEXTURE_2D_ARRAY for a layered texture.
+  unsigned glTarget() const;
+
+  // Anisotropic filtering of mip-mapped textures, in samples (1: off), where the GL offers it
+  // (GL_EXT_texture_filter_anisotropic). Set before textures are first drawn.
+  static void SetAnisotropy(float samples);
+  static float anisotropy();
+
   // The GL texture name, uploading first when needed; 0 without a GL context.
   virtual unsigned GetGlId();
 
@@ -59,7 +71,7 @@ class Texture {
     width_ = width;
     height_ = height;
   }
-  // Applies filter and wrap to the texture bound to GL_TEXTURE_2D.
+  // Applies filter and wrap to the texture bound to glTarget().
   void ApplySampling(bool hasMipmaps) const;
   // The GL name and the context it belongs to, for subclasses that make their own.
   unsigned glId_ = 0;
@@ -77,6 +89,7 @@ class Texture {
   FilterMode filterMode_ = FilterMode::Bilinear;
   TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
   bool pixelsDirty_ = true;
+  int layers_ = 1;
 };
 
 }  // namespace dm

@@ -25,6 +25,8 @@ struct WindowConfig {
   bool gles = false;        // ask for GLES 3.0 instead of GL 3.3 core
   bool fullScreen = false;
   bool vsync = true;
+  // Samples a pixel for multisampled edges (0: none); a GL that cannot gives a plain window.
+  int multisamples = 0;
 };
 
 class SdlWindowBackend : public AppBackend {
@@ -44,7 +46,7 @@ class SdlWindowBackend : public AppBackend {
   static std::string NoDisplayHelp(const std::string& reason);
 
  private:
-  bool CreateWindowAndContext(bool gles);
+  bool CreateWindowAndContext(bool gles, int multisamples);
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void HandleFinger(const SDL_Event& event);
@@ -60,6 +62,7 @@ class SdlWindowBackend : public AppBackend {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  int samples_ = 0;  // multisamples the context really has
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   bool vsyncOn_ = false;
