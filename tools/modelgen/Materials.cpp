@@ -101,7 +101,7 @@ std::string MaterialJson(const MaterialDef& d) {
     if (d.offsetU != 0.0f || d.offsetV != 0.0f) out += ", \"textureOffset\": [" + Num(d.offsetU) + ", " + Num(d.offsetV) + "]";
   }
   if (d.wrap[0] != '\0') out += ", \"textureWrap\": \"" + std::string(d.wrap) + "\"";
-  if (d.world) out += ", \"textureFilter\": \"trilinear\", \"textureSpace\": \"world\"";
+  if (d.world) out += ", \"textureFilter\": \"mipmapped\", \"textureSpace\": \"world\"";
   if (d.layers > 1) out += ", \"textureLayers\": " + std::to_string(d.layers);
   if (d.doubleSided) out += ", \"doubleSided\": true";
   out += "}\n";

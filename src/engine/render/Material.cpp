@@ -145,14 +145,15 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
   }
   if (auto it = json.find("textureFilter"); it != json.end()) {
     const std::string filter = it->is_string() ? ToLowerAscii(it->get<std::string>()) : std::string();
-    if (filter == "point" || filter == "bilinear" || filter == "trilinear") {
+    if (filter == "point" || filter == "bilinear" || filter == "trilinear" || filter == "mipmapped") {
       if (material->mainTexture_) {
-        material->mainTexture_->SetFilterMode(filter == "point"      ? FilterMode::Point
-                                              : filter == "bilinear" ? FilterMode::Bilinear
-                                                                     : FilterMode::Trilinear);
+        material->mainTexture_->SetFilterMode(filter == "point"       ? FilterMode::Point
+                                              : filter == "bilinear"  ? FilterMode::Bilinear
+                                              : filter == "trilinear" ? FilterMode::Trilinear
+                                                                      : FilterMode::Mipmapped);
       }
     } else {
-      complain("textureFilter", "\"point\", \"bilinear\" or \"trilinear\"");
+      complain("textureFilter", "\"point\", \"bilinear\", \"trilinear\" or \"mipmapped\"");
     }
   }
   if (auto it = json.find("textureSpace"); it != json.end()) {

@@ -5,7 +5,7 @@
 // A ".mat" resource is JSON, every member optional:
 //   {"shader": "lit" | "unlit" | "transparent", "color": [r, g, b, a] or "#RRGGBB(AA)",
 //    "texture": "Textures/Billboard", "textureOffset": [u, v], "textureScale": [u, v],
-//    "textureWrap": "repeat" | "clamp", "textureFilter": "point" | "bilinear" | "trilinear",
+//    "textureWrap": "repeat" | "clamp", "textureFilter": "point" | "bilinear" | "trilinear" | "mipmapped",
 //    "textureSpace": "mesh" | "world", "textureLayers": 1, "renderQueue": 2000, "doubleSided": false}
 // A transparent material blends by its colour's alpha over what is behind it (the ghost bus).
 // A "world" texture is a grain laid over the vertex colours and repeated per metre of the

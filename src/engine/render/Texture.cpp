@@ -89,9 +89,10 @@ unsigned Texture::glTarget() const { return layers_ > 1 ? GL_TEXTURE_2D_ARRAY : 
 
 void Texture::SetFilterMode(FilterMode mode) {
   if (mode == filterMode_) return;
-  // Trilinear needs mipmaps made at upload.
-  if (mode == FilterMode::Trilinear || filterMode_ == FilterMode::Trilinear) pixelsDirty_ = true;
+  // Mipmaps are made at upload.
+  const bool hadMipmaps = hasMipmaps();
   filterMode_ = mode;
+  if (hadMipmaps != hasMipmaps()) pixelsDirty_ = true;
   samplingDirty_ = true;
 }
 
@@ -109,6 +110,8 @@ void Texture::ApplySampling(bool hasMipmaps) const {
     magFilter = GL_NEAREST;
   } else if (filterMode_ == FilterMode::Trilinear && hasMipmaps) {
     minFilter = GL_LINEAR_MIPMAP_LINEAR;
+  } else if (filterMode_ == FilterMode::Mipmapped && hasMipmaps) {
+    minFilter = GL_NEAREST_MIPMAP_NEAREST;
   }
   const GLint wrap = wrapMode_ == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   const GLenum target = glTarget();
@@ -117,7 +120,7 @@ void Texture::ApplySampling(bool hasMipmaps) const {
   glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
   // Ground seen at a low angle stays sharp into the distance instead of blurring to grey.
-  if (minFilter == GL_LINEAR_MIPMAP_LINEAR && gAnisotropy > 1.0f &&
+  if (hasMipmaps && gAnisotropy > 1.0f &&
       epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
     GLfloat most = 1.0f;
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
@@ -150,12 +153,12 @@ void Texture::Upload() {
     } else {
       glTexImage2D(target, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     }
-    if (filterMode_ == FilterMode::Trilinear) glGenerateMipmap(target);
+    if (hasMipmaps()) glGenerateMipmap(target);
     pixelsDirty_ = false;
     samplingDirty_ = true;
   }
   if (samplingDirty_) {
-    ApplySampling(filterMode_ == FilterMode::Trilinear);
+    ApplySampling(hasMipmaps());
     samplingDirty_ = false;
   }
 }

@@ -14,7 +14,10 @@
 
 namespace dm {
 
-enum class FilterMode { Point, Bilinear, Trilinear };
+// Mipmapped: the nearest texel of the nearest mip level when shrunk (one lookup where
+// trilinear takes eight; a software GL pays for each), bilinear when enlarged. Meant for
+// fine grains, where neither the texel nor the step between levels shows.
+enum class FilterMode { Point, Bilinear, Trilinear, Mipmapped };
 enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture {
@@ -47,6 +50,7 @@ class Texture {
   Color GetPixel(int x, int y) const;
 
   FilterMode filterMode() const { return filterMode_; }
+  bool hasMipmaps() const { return filterMode_ == FilterMode::Trilinear || filterMode_ == FilterMode::Mipmapped; }
   void SetFilterMode(FilterMode mode);
   TextureWrapMode wrapMode() const { return wrapMode_; }
   void SetWrapMode(TextureWrapMode mode);

@@ -86,13 +86,13 @@ TEST(MaterialFileTest, WorldGrainMembers) {
   assets.WriteBytes("Textures/Grains.png", ImageData{2, 6, std::vector<std::uint8_t>(48, 128)});
   assets.Write("Materials/Scenery.mat",
                R"({"shader": "lit", "texture": "Textures/Grains", "textureScale": [0.3, 0.3], "textureWrap": "repeat",
-                   "textureFilter": "trilinear", "textureSpace": "world", "textureLayers": 3})");
+                   "textureFilter": "mipmapped", "textureSpace": "world", "textureLayers": 3})");
   auto m = Resources::Load<Material>("Materials/Scenery");
   ASSERT_NE(m, nullptr);
   ASSERT_NE(m->mainTexture(), nullptr);
   EXPECT_EQ(m->textureSpace(), TextureSpace::World);
   EXPECT_EQ(m->mainTexture()->layers(), 3);
-  EXPECT_EQ(m->mainTexture()->filterMode(), FilterMode::Trilinear);
+  EXPECT_EQ(m->mainTexture()->filterMode(), FilterMode::Mipmapped);
 
   // A stack that does not split evenly stays one picture, with a log line.
   LogCapture log;
