@@ -158,10 +158,11 @@ int main(int argc, char** argv) {
     window.width = options.windowWidth;
     window.height = options.windowHeight;
     const std::string antiAliasing = settings.GetString("antiAliasing");
-    if (antiAliasing == "msaa") {
+    if (antiAliasing == "msaa" || antiAliasing == "auto") {
       window.multisamples = 4;
+      window.multisampleInSoftware = antiAliasing == "msaa";
     } else if (antiAliasing != "off") {
-      dm::Log::Warning("antiAliasing \"" + antiAliasing + "\" is not off or msaa; drawing without it");
+      dm::Log::Warning("antiAliasing \"" + antiAliasing + "\" is not auto, msaa or off; drawing without it");
     }
     dm::Texture::SetAnisotropy(static_cast<float>(settings.GetInt("anisotropicFiltering")));
     backend = std::make_unique<dm::SdlWindowBackend>(window);

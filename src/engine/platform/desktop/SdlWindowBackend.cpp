@@ -88,6 +88,14 @@ bool SdlWindowBackend::Open() {
                  "x context; edges are drawn without anti-aliasing");
     opened = CreateWindowAndContext(config_.gles, 0) || CreateWindowAndContext(!config_.gles, 0);
   }
+  if (opened && samples_ > 0 && !config_.multisampleInSoftware && GraphicsDevice::IsSoftwareRenderer()) {
+    Log::Info("Window: the GL draws on the CPU; edges are drawn without multisampling");
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    opened = CreateWindowAndContext(gles_, 0);
+  }
   if (!opened) {
     std::fputs(NoDisplayHelp(std::string("no OpenGL context: ") + SDL_GetError()).c_str(), stderr);
     Close();

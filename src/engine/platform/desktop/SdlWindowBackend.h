@@ -27,6 +27,9 @@ struct WindowConfig {
   bool vsync = true;
   // Samples a pixel for multisampled edges (0: none); a GL that cannot gives a plain window.
   int multisamples = 0;
+  // Keep the multisamples on a GL that draws on the CPU, where they cost several times the
+  // frame (off: such a GL gets a plain window).
+  bool multisampleInSoftware = true;
 };
 
 class SdlWindowBackend : public AppBackend {
@@ -41,6 +44,8 @@ class SdlWindowBackend : public AppBackend {
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
   double lastSwapSeconds() const override { return lastSwapSeconds_; }
+  // Samples a pixel of the open window (0: not multisampled).
+  int multisamples() const { return samples_; }
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
