@@ -54,6 +54,8 @@ std::vector<MaterialDef> Definitions() {
   add({"Bus_Break", "lit", Colors::White, false, "Textures/BusLamps_On", 0.25f, 1.0f, 0, 0, "clamp"});
   add({"Bus_Ghost", "transparent", Color(0.62f, 0.86f, 1.0f, 0.45f), true});
   add({"Shadow", "transparent", Color(0.0f, 0.0f, 0.0f, 0.42f), true});
+  // Ambient occlusion baked into a soft dark rim at the foot of walls: lighter than a shadow.
+  add({"Occlusion", "transparent", Color(0.0f, 0.0f, 0.0f, 0.3f), true});
   add({"Shield", "transparent", Color(0.35f, 0.8f, 1.0f, 0.28f), true});
   // Parking slot lines: the glow of "light_quad" (see-through) and the painted lines.
   add({"Line_Y", "transparent", Color(lineYellow.r, lineYellow.g, lineYellow.b, 0.9f), true});
