@@ -6,7 +6,7 @@ namespace dm::modelgen {
 
 std::vector<SceneryModel> BuildScenery() {
   std::vector<SceneryModel> all;
-  for (std::vector<SceneryModel> group : {BuildProps(), BuildMarkings()}) {
+  for (std::vector<SceneryModel> group : {BuildProps(), BuildMarkings(), BuildSiteProps()}) {
     for (SceneryModel& s : group) all.push_back(std::move(s));
   }
   // The ground and the decoration draw with the layered grain ("Materials/Scenery").
