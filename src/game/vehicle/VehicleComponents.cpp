@@ -7,6 +7,7 @@
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
 
@@ -17,6 +18,7 @@ void RegisterVehicleComponents() {
   ComponentRegistry::Register<BreakAccelButton>();
   ComponentRegistry::Register<CameraControlButton>();
   ComponentRegistry::Register<CameraTraking>();
+  ComponentRegistry::Register<SteerButton>();
 }
 
 }  // namespace dm::game
