@@ -20,7 +20,10 @@
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
 #include "game/vehicle/GearButton.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/stage/ParkingSensorBar.h"
 #include "game/vehicle/ControlPrefs.h"
+#include "game/vehicle/ParkingSensor.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/SteerButton.h"
@@ -443,6 +446,36 @@ TEST_F(GameViewDisplayTest, TheControlsOpacityFadesTheControlsAndNothingElse) {
   ControlPrefs::SetOpacity(100);
   Frames(1);
   EXPECT_NEAR(CanvasGroup::AlphaFor(Widget("imgBreak")), 1.0f, 1e-4f);
+}
+
+TEST_F(GameViewDisplayTest, TheSensorBarShowsTheGapBehindInSegmentsAndMetresWhileReversing) {
+  StartGame(GameMode::GM_STAGE, 6);
+  GameObject* wall = GameObject::Create("Wall", GameObject::Find("Object")->transform());
+  wall->AddComponent<BoxCollider>()->SetSize({8.0f, 3.0f, 1.0f});
+  float rear = 1e9f;
+  for (Transform* probe : bus->transform()->FindDeep("Car_Collider")->children()) rear = std::min(rear, probe->position().z);
+  wall->transform()->SetPosition({0.0f, 1.5f, rear - 1.0f - 0.5f});
+  auto* bar = Widget("pnlSensor")->GetComponent<ParkingSensorBar>();
+  Frames(2);
+  EXPECT_FALSE(Shown("imgSensorBg")) << "hidden while driving forward";
+
+  Widget("btnGear")->GetComponent<GearButton>()->SelectGear(2);
+  Frames(2);
+  EXPECT_TRUE(Shown("imgSensorBg"));
+  EXPECT_EQ(bar->litSegments(), ParkingBarSegments(1.0f));
+  EXPECT_EQ(Widget("lblDistance")->GetComponent<Text>()->text, "1.0 m");
+  // Lit segments are solid and the rest faint, whatever their colours.
+  for (int i = 0; i < kSensorSegments; ++i) {
+    const float alpha = Widget(("seg" + std::to_string(i)).c_str())->GetComponent<Image>()->color.a;
+    EXPECT_FLOAT_EQ(alpha, i < bar->litSegments() ? 1.0f : ParkingSensorBar::kUnlitAlpha) << i;
+  }
+  DestroyImmediate(wall);
+  Frames(2);
+  EXPECT_EQ(bar->litSegments(), 0);
+  EXPECT_EQ(Widget("lblDistance")->GetComponent<Text>()->text, "-");
+  Widget("btnGear")->GetComponent<GearButton>()->SelectGear(3);
+  Frames(1);
+  EXPECT_FALSE(Shown("imgSensorBg"));
 }
 
 TEST_F(GameViewDisplayTest, TheChallengeCoinPanelIsSizedToItsIconAndCount) {
