@@ -25,6 +25,7 @@
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/Rumble.h"
 #include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
@@ -285,6 +286,7 @@ Routine GameView::ShieldClock(float addTimer) {
 
 void GameView::AddCrashCount(const glm::vec3& crashPoint) {
   PlaySfx(kCrashSound);
+  RumbleOnCrash();
   const bool shielded = _itemTime > 0.0f;
   if (!shielded) {
     _crashCount += 1;
