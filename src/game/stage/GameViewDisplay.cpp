@@ -286,12 +286,14 @@ void GameView::PointAtGear(int gear, int controlType) {
   const GearButton* selector = _btnGear.get();
   GameObject* image = selector != nullptr ? selector->GearImage(gear) : nullptr;
   if (pointer == nullptr) return;
-  if (image == nullptr || (controlType != 0 && controlType != 1)) {
+  // The button layout keeps the gear selector where the first layout has it.
+  const bool gearOnRight = controlType == CONTROL_WHEEL_RIGHT || controlType == CONTROL_STEER_BUTTONS;
+  if (image == nullptr || (!gearOnRight && controlType != CONTROL_WHEEL_LEFT)) {
     pointer->Hide();
     return;
   }
   const glm::vec3 center = image->transform()->position();
-  if (controlType == 0) {
+  if (gearOnRight) {
     pointer->SetTarget(center, glm::vec3(-20.0f, 0.0f, 0.0f), false);
   } else {
     pointer->SetTarget(center, glm::vec3(20.0f, 0.0f, 0.0f), true);

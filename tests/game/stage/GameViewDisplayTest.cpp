@@ -310,6 +310,16 @@ TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMi
   EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
   gear->SelectGear(2);
   EXPECT_FALSE(pointer->shown());
+
+  // The button layout keeps the gear where the first layout has it, and so the hint.
+  ResetGame();
+  MainManager::Instance()->GetHardWareInfo().controlType = 2;
+  StartGame(GameMode::GM_STAGE, 2);
+  pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+  gear = Widget("btnGear")->GetComponent<GearButton>();
+  EXPECT_TRUE(pointer->shown());
+  EXPECT_EQ(pointer->centerPos(), gear->GearImage(2)->transform()->position());
+  EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
 }
 
 // The centre of a widget's rectangle in window pixels.
