@@ -258,6 +258,19 @@ TEST_F(BusControlsTest, SteeringButtonsTurnTheWheelAtTheKeyRateAndLetItReturnAsA
   Up(4, ScreenOf(left));
 }
 
+TEST_F(BusControlsTest, ABiggerWheelHasABiggerHornHub) {
+  BuildStage();
+  TapGear(1);
+  wheel->transform()->SetLocalScale({1.5f, 1.5f, 1.0f});  // the controls at 150 %
+  const glm::vec2 hub = ScreenOf(wheel);
+  Down(2, hub + glm::vec2(0.0f, 65.0f));  // inside the drawn hub (75 at this size)
+  EXPECT_FALSE(wheel->isHandling()) << "a horn press";
+  Up(2, hub + glm::vec2(0.0f, 65.0f));
+  Down(2, hub + glm::vec2(0.0f, 90.0f));
+  EXPECT_TRUE(wheel->isHandling()) << "on the rim: a drag";
+  Up(2, hub + glm::vec2(0.0f, 90.0f));
+}
+
 TEST_F(BusControlsTest, GameControllerSteersPedalsAndShifts) {
   BuildStage();
   Input::InjectGamepadConnected(0, true);
