@@ -6,6 +6,7 @@
 #include "game/vehicle/CameraTraking.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
+#include "game/vehicle/HornButton.h"
 #include "game/vehicle/ParkingSensor.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/SteerButton.h"
@@ -20,6 +21,7 @@ void RegisterVehicleComponents() {
   ComponentRegistry::Register<CameraControlButton>();
   ComponentRegistry::Register<CameraTraking>();
   ComponentRegistry::Register<SteerButton>();
+  ComponentRegistry::Register<HornButton>();
   ComponentRegistry::Register<ParkingSensor>();
 }
 

@@ -21,6 +21,7 @@
 #include "game/vehicle/CameraControlButton.h"
 #include "game/vehicle/GearButton.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/audio/AudioManager.h"
 #include "game/stage/ParkingSensorBar.h"
 #include "game/vehicle/ControlPrefs.h"
 #include "game/vehicle/ParkingSensor.h"
@@ -94,7 +95,7 @@ TEST_F(GameViewDisplayTest, TheButtonLayoutPutsSteeringButtonsInTheWheelsPlaceAn
   EXPECT_EQ(At("pnlBtns"), glm::vec2(-585, 223));
   EXPECT_EQ(At("btnBreakAccel"), glm::vec2(-467, -287));
   EXPECT_EQ(At("btnGear"), glm::vec2(557, 210));
-  EXPECT_EQ(At("pnlSteer"), glm::vec2(440, -255));
+  EXPECT_EQ(At("pnlSteer"), glm::vec2(395, -255));
 
   auto* left = Widget("btnSteerLeft")->GetComponent<SteerButton>();
   auto* wheel = Widget("btnHand")->GetComponent<HandleButton>();
@@ -107,6 +108,15 @@ TEST_F(GameViewDisplayTest, TheButtonLayoutPutsSteeringButtonsInTheWheelsPlaceAn
   view->RunGameAction(GameAction::GA_PAUSE);
   EXPECT_FALSE(left->isHeld()) << "a pause lets go of the steering buttons too";
   Input::InjectPointerUp(1, onLeft);
+  Frames(1);
+
+  // The wheel's hub is not drawn: the horn has its own pad between the buttons.
+  Time::SetTimeScale(1.0f);  // play on after the pause
+  const auto horn = RectTransform::Require(Widget("btnSteerHorn"))->GetWorldCorners();
+  Input::InjectPointerDown(2, glm::vec2((horn[0] + horn[2]) * 0.5f));
+  Frames(1);
+  EXPECT_TRUE(AudioManager::Instance()->IsPlayingSFX("Sounds/SFX/Sn26"));
+  Input::InjectPointerUp(2, glm::vec2((horn[0] + horn[2]) * 0.5f));
 
   MainManager::Instance()->GetHardWareInfo().controlType = 0;
   view->Refresh();
@@ -413,6 +423,7 @@ TEST_F(GameViewDisplayTest, SizedControlsStayOnScreenAndApartInEveryLayoutAndSha
     std::vector<const char*> controls = {"imgBreak", "imgAccel", "btnGear", "btnPause", "btnCamera", "pnlParkingInfo"};
     if (controlType == 2) {
       controls.push_back("btnSteerLeft");
+      controls.push_back("btnSteerHorn");
       controls.push_back("btnSteerRight");
     } else {
       controls.push_back("btnHand");

@@ -152,7 +152,7 @@ TEST_F(GuidancePopupTest, TutorialDemonstrationsLastTheirTimeAndCannotBeSkipped)
 
 TEST_F(GuidancePopupTest, InTheButtonLayoutStageThreeShowsTheHandPressingTheRightButton) {
   bool done = false;
-  const glm::vec3 button(440.0f, -255.0f, 0.0f);
+  const glm::vec3 button(395.0f, -255.0f, 0.0f);
   auto* popup = dynamic_cast<TutorialPopup*>(UIManager::Instance()->Show(
       "TutorialPopup", Options{{"stageNum", 3},
                                {"targetPos", button},

@@ -204,7 +204,7 @@ TEST_F(BusControlsTest, SteeringButtonsTurnTheWheelAtTheKeyRateAndLetItReturnAsA
   BuildStage();
   GameObject* panel = InstantiatePrefab("UI/Controls/pnlSteer", view->transform());
   ASSERT_NE(panel, nullptr);
-  panel->transform()->SetLocalPosition({440.0f, -255.0f, 0.0f});
+  panel->transform()->SetLocalPosition({395.0f, -255.0f, 0.0f});
   auto button = [panel](const char* name) {
     Transform* t = panel->transform()->Find(name);
     return t != nullptr ? t->gameObject()->GetComponent<SteerButton>() : nullptr;
