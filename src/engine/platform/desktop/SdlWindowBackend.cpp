@@ -59,6 +59,15 @@ std::string SdlWindowBackend::NoDisplayHelp(const std::string& reason) {
   return text;
 }
 
+bool SdlWindowBackend::Rumble(int pad, float low, float high, float seconds) {
+  if (pad < 0 || pad >= kMaxGamepads) return false;
+  SDL_GameController* controller = pads_[static_cast<size_t>(pad)];
+  if (controller == nullptr || SDL_GameControllerHasRumble(controller) != SDL_TRUE) return false;
+  const auto strength = [](float v) { return static_cast<Uint16>(v * 65535.0f); };
+  const auto ms = static_cast<Uint32>(seconds * 1000.0f);
+  return SDL_GameControllerRumble(controller, strength(low), strength(high), ms) == 0;
+}
+
 bool SdlWindowBackend::Open() {
   // Touches stay touches and mouse stays mouse: no synthesised events either way.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -106,6 +115,7 @@ bool SdlWindowBackend::Open() {
 
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     controllersStarted_ = true;  // controllers present now arrive as "added" events
+    Input::SetGamepadRumble(this);
   } else {
     Log::Warning(std::string("Window: game controllers unavailable: ") + SDL_GetError());
   }
@@ -168,6 +178,7 @@ void SdlWindowBackend::Close() {
     SDL_StopTextInput();
     TextInput::SetPlatform({});
   }
+  if (controllersStarted_) Input::SetGamepadRumble(nullptr);
   for (int slot = 0; slot < kMaxGamepads; ++slot) {
     if (pads_[static_cast<size_t>(slot)] != nullptr) SDL_GameControllerClose(pads_[static_cast<size_t>(slot)]);
     pads_[static_cast<size_t>(slot)] = nullptr;

@@ -1,14 +1,16 @@
 #pragma once
 // The desktop window: SDL2 with a GL 3.3 core context (or GLES 3.0 on request), mouse,
-// multi-touch, keyboard and game controllers fed to Input, window size fed to Screen and
-// GraphicsDevice, typed text and input-method compositions fed to TextInput while a text
-// field is edited (Ctrl+V pastes). F11 or Alt+Enter toggles full screen. Frames are paced
-// by vsync, or by sleeping to the target frame rate where vsync is unavailable (Xvfb).
+// multi-touch, keyboard and game controllers fed to Input (and controllers' rumble taken
+// from it), window size fed to Screen and GraphicsDevice, typed text and input-method
+// compositions fed to TextInput while a text field is edited (Ctrl+V pastes). F11 or
+// Alt+Enter toggles full screen. Frames are paced by vsync, or by sleeping to the target
+// frame rate where vsync is unavailable (Xvfb).
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/input/Gamepad.h"
+#include "engine/input/GamepadRumble.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/AppBackend.h"
 #include "engine/platform/Letterbox.h"
@@ -30,7 +32,7 @@ struct WindowConfig {
   bool vsync = true;
 };
 
-class SdlWindowBackend : public AppBackend {
+class SdlWindowBackend : public AppBackend, public GamepadRumble {
  public:
   explicit SdlWindowBackend(WindowConfig config = {});
   ~SdlWindowBackend() override;
@@ -42,6 +44,7 @@ class SdlWindowBackend : public AppBackend {
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
   double lastSwapSeconds() const override { return lastSwapSeconds_; }
+  bool Rumble(int pad, float low, float high, float seconds) override;
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
