@@ -309,6 +309,18 @@ bool Input::GetMouseButtonUp(int button) {
 
 glm::vec2 Input::mousePosition() { return State().mouse; }
 
+namespace {
+GamepadRumble* gamepadRumble = nullptr;
+}  // namespace
+
+void Input::SetGamepadRumble(GamepadRumble* rumble) { gamepadRumble = rumble; }
+
+bool Input::RumbleGamepad(int pad, float low, float high, float seconds) {
+  if (gamepadRumble == nullptr || !IsGamepadConnected(pad) || !(seconds > 0.0f)) return false;
+  auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  return gamepadRumble->Rumble(pad, unit(low), unit(high), std::min(seconds, 10.0f));
+}
+
 bool Input::IsGamepadConnected(int pad) { return ValidPad(pad) && State().pads[static_cast<size_t>(pad)].connected; }
 
 float Input::GetGamepadAxis(int pad, GamepadAxis axis) {

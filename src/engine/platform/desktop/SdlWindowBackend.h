@@ -1,14 +1,16 @@
 #pragma once
 // The desktop window: SDL2 with a GL 3.3 core context (or GLES 3.0 on request), mouse,
-// multi-touch, keyboard and game controllers fed to Input, window size fed to Screen and
-// GraphicsDevice, typed text and input-method compositions fed to TextInput while a text
-// field is edited (Ctrl+V pastes). F11 or Alt+Enter toggles full screen. Frames are paced
-// by vsync, or by sleeping to the target frame rate where vsync is unavailable (Xvfb).
+// multi-touch, keyboard and game controllers fed to Input (and controllers' rumble taken
+// from it), window size fed to Screen and GraphicsDevice, typed text and input-method
+// compositions fed to TextInput while a text field is edited (Ctrl+V pastes). F11 or
+// Alt+Enter toggles full screen. Frames are paced by vsync, or by sleeping to the target
+// frame rate where vsync is unavailable (Xvfb).
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/input/Gamepad.h"
+#include "engine/input/GamepadRumble.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/AppBackend.h"
 #include "engine/platform/Letterbox.h"
@@ -28,9 +30,14 @@ struct WindowConfig {
   bool gles = false;        // ask for GLES 3.0 instead of GL 3.3 core
   bool fullScreen = false;
   bool vsync = true;
+  // Samples a pixel for multisampled edges (0: none); a GL that cannot gives a plain window.
+  int multisamples = 0;
+  // Keep the multisamples on a GL that draws on the CPU, where they cost several times the
+  // frame (off: such a GL gets a plain window).
+  bool multisampleInSoftware = true;
 };
 
-class SdlWindowBackend : public AppBackend {
+class SdlWindowBackend : public AppBackend, public GamepadRumble {
  public:
   explicit SdlWindowBackend(WindowConfig config = {});
   ~SdlWindowBackend() override;
@@ -42,12 +49,15 @@ class SdlWindowBackend : public AppBackend {
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
   double lastSwapSeconds() const override { return lastSwapSeconds_; }
+  // Samples a pixel of the open window (0: not multisampled).
+  int multisamples() const { return samples_; }
+  bool Rumble(int pad, float low, float high, float seconds) override;
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
 
  private:
-  bool CreateWindowAndContext(bool gles);
+  bool CreateWindowAndContext(bool gles, int multisamples);
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void HandleFinger(const SDL_Event& event);
@@ -64,6 +74,7 @@ class SdlWindowBackend : public AppBackend {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  int samples_ = 0;  // multisamples the context really has
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   bool vsyncOn_ = false;
