@@ -24,6 +24,7 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file, const st
   auto texture = FromPixels(image.width, image.height, std::move(image.rgba));
   texture->SetName(resourcePath);
   texture->resourcePath_ = resourcePath;
+  texture->sourceFile_ = file;
   return texture;
 }
 
@@ -57,7 +58,25 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  // New pixels from code are the picture now, not the file's.
+  sourceFile_.clear();
+  pixelsReleased_ = false;
   pixelsDirty_ = true;
+}
+
+bool Texture::ReloadPixels() {
+  ImageData image = ReadPng(sourceFile_);
+  pixelsReleased_ = false;
+  if (image.empty() || image.width != width_ || image.height != height_) {
+    Log::Error("Texture " + name_ + ": " + sourceFile_ + " can no longer be read as before; using 1 x 1 white");
+    sourceFile_.clear();
+    width_ = 1;
+    height_ = 1;
+    pixels_ = {255, 255, 255, 255};
+    return false;
+  }
+  pixels_ = std::move(image.rgba);
+  return true;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -107,12 +126,21 @@ void Texture::Upload() {
   }
   glBindTexture(GL_TEXTURE_2D, glId_);
   if (pixelsDirty_) {
-    // GL counts rows from the bottom: hand it the picture bottom row first.
-    std::vector<std::uint8_t> flipped = pixels_;
-    FlipRows(flipped, width_, height_);
+    if (pixelsReleased_) ReloadPixels();
+    // GL counts rows from the bottom: hand it the picture bottom row first. A file
+    // picture is flipped in place, since its CPU copy goes right after.
+    const bool release = !sourceFile_.empty();
+    std::vector<std::uint8_t> copy;
+    if (!release) copy = pixels_;
+    std::vector<std::uint8_t>& upload = release ? pixels_ : copy;
+    FlipRows(upload, width_, height_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
     if (filterMode_ == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    if (release) {
+      std::vector<std::uint8_t>().swap(pixels_);
+      pixelsReleased_ = true;
+    }
     pixelsDirty_ = false;
     samplingDirty_ = true;
   }
@@ -123,7 +151,7 @@ void Texture::Upload() {
 }
 
 unsigned Texture::GetGlId() {
-  if (!GraphicsDevice::IsAvailable() || pixels_.empty()) return 0;
+  if (!GraphicsDevice::IsAvailable() || (pixels_.empty() && !pixelsReleased_)) return 0;
   if (glId_ == 0 || pixelsDirty_ || samplingDirty_ || !GraphicsDevice::IsCurrent(generation_)) {
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
