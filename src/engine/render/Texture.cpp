@@ -19,12 +19,16 @@ bool ValidPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
 }  // namespace
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file, const std::string& resourcePath) {
-  ImageData image = ReadPng(file);
-  if (image.empty()) return nullptr;
-  auto texture = FromPixels(image.width, image.height, std::move(image.rgba));
+  int width = 0;
+  int height = 0;
+  if (!ReadPngSize(file, width, height)) return nullptr;
+  auto texture = std::make_shared<Texture>();
   texture->SetName(resourcePath);
   texture->resourcePath_ = resourcePath;
+  texture->width_ = width;
+  texture->height_ = height;
   texture->sourceFile_ = file;
+  texture->pixelsInFile_ = true;
   return texture;
 }
 
@@ -60,13 +64,18 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   pixels_ = std::move(rgba);
   // New pixels from code are the picture now, not the file's.
   sourceFile_.clear();
-  pixelsReleased_ = false;
+  pixelsInFile_ = false;
   pixelsDirty_ = true;
 }
 
-bool Texture::ReloadPixels() {
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  if (pixelsInFile_) ReloadPixels();
+  return pixels_;
+}
+
+bool Texture::ReloadPixels() const {
   ImageData image = ReadPng(sourceFile_);
-  pixelsReleased_ = false;
+  pixelsInFile_ = false;
   if (image.empty() || image.width != width_ || image.height != height_) {
     Log::Error("Texture " + name_ + ": " + sourceFile_ + " can no longer be read as before; using 1 x 1 white");
     sourceFile_.clear();
@@ -80,7 +89,7 @@ bool Texture::ReloadPixels() {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-  if (pixels_.empty()) return Colors::Clear;
+  if (pixels().empty()) return Colors::Clear;
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::size_t row = static_cast<std::size_t>(height_ - 1 - y);
@@ -126,7 +135,7 @@ void Texture::Upload() {
   }
   glBindTexture(GL_TEXTURE_2D, glId_);
   if (pixelsDirty_) {
-    if (pixelsReleased_) ReloadPixels();
+    if (pixelsInFile_) ReloadPixels();
     // GL counts rows from the bottom: hand it the picture bottom row first. A file
     // picture is flipped in place, since its CPU copy goes right after.
     const bool release = !sourceFile_.empty();
@@ -139,7 +148,7 @@ void Texture::Upload() {
     if (filterMode_ == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
     if (release) {
       std::vector<std::uint8_t>().swap(pixels_);
-      pixelsReleased_ = true;
+      pixelsInFile_ = true;
     }
     pixelsDirty_ = false;
     samplingDirty_ = true;
@@ -151,7 +160,7 @@ void Texture::Upload() {
 }
 
 unsigned Texture::GetGlId() {
-  if (!GraphicsDevice::IsAvailable() || (pixels_.empty() && !pixelsReleased_)) return 0;
+  if (!GraphicsDevice::IsAvailable() || (pixels_.empty() && !pixelsInFile_)) return 0;
   if (glId_ == 0 || pixelsDirty_ || samplingDirty_ || !GraphicsDevice::IsCurrent(generation_)) {
     GLint previous = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);

@@ -102,21 +102,23 @@ std::vector<std::uint8_t> GpuPixels(Texture& texture) {
   return rgba;
 }
 
-TEST(ContextTest, FilePicturesLetGoOfTheirCpuCopyAndReadTheFileForANewContext) {
+TEST(ContextTest, FilePicturesDecodeWhenDrawnAndReadTheFileAgainForANewContext) {
   // Red, green over blue, white: a picture whose rows show any flip.
   const std::vector<std::uint8_t> quadrants{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   const std::string path = ::testing::TempDir() + "context_release.png";
   ASSERT_TRUE(WritePng(path, ImageData{2, 2, quadrants}));
   auto loaded = Texture::LoadFromFile(path, "Sprites/test");
   auto made = Texture::FromPixels(2, 2, quadrants);
+  EXPECT_FALSE(loaded->hasCpuCopy());  // not decoded before it is drawn
+  EXPECT_EQ(loaded->width(), 2);
   LogCapture log;
   for (int round = 0; round < 2; ++round) {
     auto gl = test::GlTestContext::Create(32, 32);
     DM_SKIP_WITHOUT_GL(gl);
     EXPECT_EQ(GpuPixels(*loaded), quadrants) << round;
-    EXPECT_TRUE(loaded->pixels().empty()) << round;  // on the GPU only
+    EXPECT_FALSE(loaded->hasCpuCopy()) << round;  // on the GPU only
     EXPECT_EQ(GpuPixels(*made), quadrants) << round;
-    EXPECT_EQ(made->pixels(), quadrants) << round;  // code-made: nothing to read it back from
+    EXPECT_TRUE(made->hasCpuCopy()) << round;  // code-made: nothing to read it back from
   }
   // A mip-mapped filter needs a new upload: read from the file again, still upright.
   {
