@@ -29,6 +29,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "DecoParts.h"
 #include "Palette.h"
 #include "Scenery.h"
 
@@ -70,6 +71,10 @@ void HedgeZ(Model& m, float z0, float z1, float x) {
   m.Box({x, 1.13f, (z0 + z1) * 0.5f}, {0.86f, 0.1f, z1 - z0 - 0.1f}, Lighter(pal::Hedge, 0.15f));
 }
 
+}  // namespace
+
+// Trees, bushes, lamps, benches and shelters are shared with the props of the pavements
+// (DecoParts.h).
 void Tree(Model& m, const glm::vec3& at, float height, float crown, const Color& leaves) {
   m.Cylinder({at.x, height * 0.3f, at.z}, crown * 0.13f, height * 0.6f, 'y', 6, pal::Trunk);
   m.Solid(Icosahedron({at.x, height - crown, at.z}, {crown, crown * 0.9f, crown}), leaves);
@@ -125,6 +130,8 @@ void Shelter(Model& m, const glm::vec3& at) {
   m.Box({at.x - 2.3f, 1.4f, at.z + 0.3f}, {0.08f, 2.8f, 0.08f}, pal::Grey);
   m.Box({at.x - 2.3f, 2.7f, at.z + 0.3f}, {0.5f, 0.5f, 0.06f}, pal::Sunflower);
 }
+
+namespace {
 
 void FlowerBed(Model& m, const glm::vec3& at, Dice& dice) {
   m.Box({at.x, 0.15f, at.z}, {3.0f, 0.3f, 1.4f}, pal::Brick);

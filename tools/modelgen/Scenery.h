@@ -25,6 +25,8 @@ std::vector<SceneryModel> BuildProps();
 std::vector<SceneryModel> BuildMarkings();
 std::vector<SceneryModel> BuildGround();
 std::vector<SceneryModel> BuildDeco();
+// The kerbs and pavement props of the different kinds of place.
+std::vector<SceneryModel> BuildSiteProps();
 
 // All of the above.
 std::vector<SceneryModel> BuildScenery();

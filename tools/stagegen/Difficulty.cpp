@@ -56,6 +56,7 @@ SiteParams StageParams(int stage) {
   p.highway = stage >= 10 && rng.Chance(0.5f);
   p.depot = rng.Chance(0.5f);
   p.mirror = rng.Chance(0.5f);
+  p.site = StageSiteKind(stage);
   return p;
 }
 

@@ -69,7 +69,8 @@ bool SiteBuilder::ClearOfBays(const Box& box) const {
 }
 
 void SiteBuilder::Emit() {
-  b_.Player(At(start_), startYaw_);
+  const auto [startAt, startYaw] = StartPose();
+  b_.Player(At(Snap(startAt)), startYaw);
   for (const glm::vec2& p : cones_) b_.Object("Cone", At(p));
   for (const auto& [c, yaw] : parkedBuses_) b_.Object("Bus_01", At(c), yaw);
   for (const Item& it : items_) b_.Object(it.templateName, At(it.position));

@@ -5,6 +5,7 @@
 //                     the decoration
 //   SiteMissions.cpp  the missions, the parked buses and the pickups along the way
 //   SiteTraffic.cpp   bumps, the gate, carts, patrol and sensor cars, highway traffic
+//   SiteDressing.cpp  what each kind of place puts on its kerbs and pavements
 //   SiteBuilder.cpp   the order of the passes, the clearance queries they share and writing
 //                     the map
 #include <optional>
@@ -68,6 +69,14 @@ class SiteBuilder {
 
   // ---- traffic (SiteTraffic.cpp) ------------------------------------------------------
   void Traffic();
+
+  // ---- dressing by kind of place (SiteDressing.cpp) -----------------------------------
+  const char* KerbTemplate() const;
+  const char* ClosureTemplate() const;
+  bool HasSigns() const;
+  bool HasBillboards() const;
+  std::pair<glm::vec2, float> StartPose() const;
+  void DressPavements(const std::vector<float>& signsX);
 
   // ---- clearance and writing (SiteBuilder.cpp) ----------------------------------------
   void Solid(const Box& box);

@@ -32,7 +32,7 @@ void SiteBuilder::Shape() {
     startYaw_ = 180.0f;
   }
   char line[160];
-  std::snprintf(line, sizeof line, "street %d, lot %dx%d (way in %d)", L_, W_, R_, c_);
+  std::snprintf(line, sizeof line, "%s, street %d, lot %dx%d (way in %d)", SiteKindName(p_.site), L_, W_, R_, c_);
   summary_ = line;
 }
 
@@ -54,7 +54,7 @@ void SiteBuilder::WallLine(glm::vec2 a, glm::vec2 b) {
   const bool alongZ = std::fabs(d.y) > std::fabs(d.x);
   for (int k = 0; k < pieces; ++k) {
     const glm::vec2 c = Snap(a + d * ((static_cast<float>(k) + 0.5f) / static_cast<float>(pieces)));
-    b_.Plane("Wall", At(c), alongZ ? 90.0f : 0.0f, {Snap(piece / 10.0f), 1.0f, 1.0f});
+    b_.Plane(KerbTemplate(), At(c), alongZ ? 90.0f : 0.0f, {Snap(piece / 10.0f), 1.0f, 1.0f});
     Solid(Footprint(c, piece, kWallThick, alongZ ? 90.0f : 0.0f));
   }
 }
@@ -79,7 +79,7 @@ void SiteBuilder::Street() {
   // The closed west end.
   const float westX = -kHalfTile + 3.0f;
   for (const float z : {-6.0f, 0.0f, 6.0f}) {
-    b_.Object("Barrier", {westX, 0, z}, 90.0f);
+    b_.Object(ClosureTemplate(), {westX, 0, z}, 90.0f);
     Solid(Footprint({westX, z}, 2.4f, 0.5f, 90.0f));
   }
   // Centre dashes of the road.
@@ -185,8 +185,16 @@ std::vector<glm::vec2> SiteBuilder::EntryRoute() const {
 
 void SiteBuilder::Decor() {
   // Signs on the south pavement, a billboard over the street where the lot leaves room.
-  for (float x = start_.x + 16.0f; x < xEnd_ - 4.0f; x += 24.0f) b_.Object("Sign", {Snap(x), 0, -15.5f}, 0.0f);
-  for (int i = 0; i < a_; ++i) b_.Object("Billboard", {kTile * i, 0, 15.5f}, 0.0f);
+  std::vector<float> signsX;
+  if (HasSigns()) {
+    for (float x = start_.x + 16.0f; x < xEnd_ - 4.0f; x += 24.0f) {
+      b_.Object("Sign", {Snap(x), 0, -15.5f}, 0.0f);
+      signsX.push_back(Snap(x));
+    }
+  }
+  if (HasBillboards()) {
+    for (int i = 0; i < a_; ++i) b_.Object("Billboard", {kTile * i, 0, 15.5f}, 0.0f);
+  }
   if (p_.depot) {
     // A depot keeps its cones stacked in the corners.
     for (const glm::vec2 corner : {glm::vec2(lot_.minX + 1.2f, lot_.maxZ - 1.2f), glm::vec2(lot_.maxX - 1.2f, lot_.maxZ - 1.2f)}) {
@@ -205,6 +213,7 @@ void SiteBuilder::Decor() {
       Solid(area);
     }
   }
+  DressPavements(signsX);
 }
 
 }  // namespace dm::stagegen

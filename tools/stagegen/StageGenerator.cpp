@@ -17,6 +17,7 @@ GeneratedMap GenerateStage(int stage) {
     p.coins = 2 + (stage >= 3 ? 1 : 0);
     p.arrowsPerMission = stage == 1 ? 1 : 2;
     p.bayPitch = 8.0f;
+    p.site = StageSiteKind(stage);
   } else {
     p = StageParams(stage);
   }

@@ -11,6 +11,8 @@
 //   - pickups (one star, a few coins, sometimes a life) on the way, direction arrows before
 //     missions, and, as the difficulty rises, speed bumps, a barrier gate, carts, patrol cars,
 //     sensor cars and highway traffic beside the lot.
+//   - the dressing of its kind of place (SiteKind.h): what lines the kerbs, closes the street's
+//     west end and stands on the pavements, and how the bus waits in the gateway.
 // Every column's lowest tile lies on the street row, so the decoration pass finds exactly one
 // gate cell (under the first tile) and the hedges close round the rest. A layout may be
 // mirrored east-west.
@@ -25,6 +27,7 @@
 #include <glm/vec2.hpp>
 
 #include "MapBuilder.h"
+#include "SiteKind.h"
 #include "game/stage/StageMap.h"
 
 namespace dm::stagegen {
@@ -57,6 +60,7 @@ struct SiteParams {
   bool sensorCar = false;
   bool highway = false;
   bool depot = false;  // a depot: wall behind the bays, more parked buses, signs
+  SiteKind site = SiteKind::Plain;  // how the place is dressed (SiteKind.h)
   // Challenge: every mission is a separate task from the start, so none may stand on
   // another's way and no street crossing comes first.
   bool independentMissions = false;

@@ -133,6 +133,79 @@ TEST(StageGenerator, DifficultyRisesBlockByBlock) {
   EXPECT_EQ(most, 5);
 }
 
+// The stage's kind of place: the lessons have their own, later stages spread over every kind,
+// and the stages the store pictures show open on six different places.
+TEST(StageSites, EveryKindOfPlaceHasItsShareOfStages) {
+  const SiteKind lessons[] = {SiteKind::Lot, SiteKind::Depot, SiteKind::Market, SiteKind::Street};
+  for (int stage = 1; stage <= 4; ++stage) {
+    EXPECT_EQ(StageSiteKind(stage), lessons[stage - 1]) << stage;
+  }
+  // Each run of six stages from stage 5 visits all six kinds.
+  for (int first = 5; first + 5 <= 400; first += 6) {
+    std::set<SiteKind> run;
+    for (int stage = first; stage < first + 6; ++stage) run.insert(StageParams(stage).site);
+    EXPECT_EQ(run.size(), 6u) << first;
+    EXPECT_EQ(run.count(SiteKind::Plain), 0u) << first;
+  }
+  std::set<SiteKind> shown;
+  for (const int stage : {1, 3, 50, 150, 300, 400}) {
+    shown.insert(stage <= 4 ? lessons[stage - 1] : StageParams(stage).site);
+  }
+  EXPECT_EQ(shown.size(), 6u);
+}
+
+// Dressing a place is decoration only: the missions, pickups (coins in their order), traffic,
+// parked buses and the lines of the kerbs are those of the same place undressed, and every
+// prop stands behind a kerb.
+TEST(StageSites, DressingMovesNothingThePlayerDrivesFor) {
+  const std::set<std::string> kept{"Item_Coin", "Item_Star", "Item_Life", "Bus_01", "Cart", "PatrolCar",
+                                   "PatrolCar2", "PatrolCar2Bus", "Object_Bump", "Gate", "Cone",
+                                   "HighwayCarGenerator"};
+  const std::map<SiteKind, std::string> kerbs{{SiteKind::Lot, "Fence"},         {SiteKind::Depot, "DepotWall"},
+                                              {SiteKind::Street, "BrickWall"},  {SiteKind::HighwaySide, "GuardRail"},
+                                              {SiteKind::Market, "BrickWall"},  {SiteKind::Yard, "YardFence"}};
+  auto pick = [&](const std::vector<GSE_SubClass>& list, bool keptOnes) {
+    std::vector<std::vector<std::int32_t>> out;
+    for (const GSE_SubClass& e : list) {
+      if ((kept.count(TemplateOf(e)) > 0) == keptOnes) out.push_back(e.Transform);
+    }
+    return out;
+  };
+  std::set<SiteKind> seen;
+  for (int stage = 5; stage <= 400 && seen.size() < kerbs.size(); stage += 7) {
+    SiteParams p = StageParams(stage);
+    const SiteKind kind = p.site;
+    if (!seen.insert(kind).second) continue;
+    const GSE_MainClass dressed = GenerateSite(p).map;
+    p.site = SiteKind::Plain;
+    const GSE_MainClass plain = GenerateSite(p).map;
+    const std::string name = std::to_string(stage) + " " + SiteKindName(kind);
+    EXPECT_EQ(game::StageMapToJson(GSE_MainClass{{}, {}, {}, dressed.InGameMissionObject}),
+              game::StageMapToJson(GSE_MainClass{{}, {}, {}, plain.InGameMissionObject}))
+        << name;
+    EXPECT_EQ(pick(dressed.InGameObject, true), pick(plain.InGameObject, true)) << name;
+    EXPECT_EQ(Count(dressed.InGameObject, "Item_Coin"), Count(plain.InGameObject, "Item_Coin")) << name;
+    ASSERT_EQ(dressed.InGamePlane.size(), plain.InGamePlane.size()) << name;
+    const std::string kerb = kerbs.at(kind);
+    for (std::size_t i = 0; i < plain.InGamePlane.size(); ++i) {
+      EXPECT_EQ(dressed.InGamePlane[i].Transform, plain.InGamePlane[i].Transform) << name;
+      if (TemplateOf(plain.InGamePlane[i]) == "Wall") {
+        EXPECT_EQ(TemplateOf(dressed.InGamePlane[i]), kerb) << name;
+      }
+    }
+    // Props stand on the pavements, never on the road between the kerbs; only the three that
+    // close the street's west end stand across it.
+    const std::vector<std::vector<std::int32_t>> props = pick(dressed.InGameObject, false);
+    EXPECT_GT(props.size(), pick(plain.InGameObject, false).size()) << name;
+    for (const GSE_SubClass& e : dressed.InGameObject) {
+      const std::string t = TemplateOf(e);
+      if (kept.count(t) > 0 || std::abs(e.Transform[0]) == 170) continue;
+      EXPECT_GE(std::abs(e.Transform[2]), 108) << name << " " << e.Name;
+    }
+  }
+  EXPECT_EQ(seen.size(), kerbs.size());
+}
+
 TEST(MapListTest, NamesRangesAndMistakes) {
   std::vector<MapId> maps;
   std::string error;
