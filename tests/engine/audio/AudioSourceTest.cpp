@@ -86,7 +86,7 @@ TEST(AudioSource, LongClipsStreamOnTheMusicStream) {
   if (!AudioSystem::EnsureDevice()) GTEST_SKIP() << "no audio driver";
   Runtime rt;
   auto music = AudioClip::LoadFromFile(WriteSineWav(12.0f, "dm_audio_music.wav"), "Sounds/Test/music");
-  auto effect = AudioClip::LoadFromFile(WriteSineWav(0.25f), "Sounds/Test/sine");
+  auto effect = AudioClip::LoadFromFile(WriteSineWav(0.25f, "dm_audio_effect.wav"), "Sounds/Test/effect");
   ASSERT_NE(music, nullptr);
   ASSERT_NE(effect, nullptr);
   EXPECT_TRUE(music->streamed());
