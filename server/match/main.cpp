@@ -26,7 +26,9 @@ void Usage() {
       "  --stats SECONDS    print one line of rooms, peers, messages/s, bytes/s this often\n"
       "  --ticket-timeout S seconds a player waits for an opponent (default 120)\n"
       "  --redis HOST:PORT  run as a node of a cluster sharing one queue in this Redis\n"
-      "  --advertise HOST:PORT  where players reach this node (with --redis)\n",
+      "  --advertise HOST:PORT  where players reach this node (with --redis)\n"
+      "  --ticket-ttl S     with --redis: seconds a dead node's waiting tickets stay in the\n"
+      "                     shared queue (default 6; the node refreshes them every third)\n",
       static_cast<unsigned>(dm::match::kDefaultPort));
 }
 
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
       options.maxRooms = static_cast<int>(number(1, 1000000));
     } else if (arg == "--stats") {
       statsSeconds = number(1, 86400);
+    } else if (arg == "--ticket-ttl") {
+      options.clusterTicketTtlMs = static_cast<int>(number(1, 600) * 1000);
     } else if (arg == "--ticket-timeout") {
       options.ticketTimeoutMs = static_cast<int>(number(1, 3600) * 1000);
     } else {

@@ -12,6 +12,9 @@ struct Migration {
   std::string name;
   std::string sqlite;    // the step for SQLite
   std::string postgres;  // the same for PostgreSQL; empty when the SQLite text serves both
+  // Run after the text in the same transaction, for what plain SQL cannot say (adding a
+  // column only where an older file lacks it); may be null.
+  bool (*adopt)(SqlSession& session, SqlDatabase::Dialect dialect, std::string& error);
 };
 
 // Applies every step the database has not seen yet, each in its own transaction.

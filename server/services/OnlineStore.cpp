@@ -5,7 +5,7 @@
 
 namespace dm::services {
 
-std::unique_ptr<OnlineStore> OnlineStore::Open(std::unique_ptr<SqlDatabase> db, std::string& error) {
+std::unique_ptr<OnlineStore> OnlineStore::Open(std::shared_ptr<SqlDatabase> db, std::string& error) {
   if (!db) {
     error = "no database";
     return nullptr;

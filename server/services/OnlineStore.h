@@ -30,7 +30,7 @@ class OnlineStore {
   static constexpr size_t kLinkCodeLength = 8;
 
   // Brings the schema up to date; null with the reason in `error` when it cannot.
-  static std::unique_ptr<OnlineStore> Open(std::unique_ptr<SqlDatabase> db, std::string& error);
+  static std::unique_ptr<OnlineStore> Open(std::shared_ptr<SqlDatabase> db, std::string& error);
 
   struct NewAccount {
     std::string accountId;
@@ -77,10 +77,10 @@ class OnlineStore {
   SqlDatabase& database() { return *db_; }
 
  private:
-  explicit OnlineStore(std::unique_ptr<SqlDatabase> db) : db_(std::move(db)) {}
+  explicit OnlineStore(std::shared_ptr<SqlDatabase> db) : db_(std::move(db)) {}
   std::optional<std::string> IssueToken(const std::string& accountId, std::int64_t now);
 
-  std::unique_ptr<SqlDatabase> db_;
+  std::shared_ptr<SqlDatabase> db_;
 };
 
 }  // namespace dm::services

@@ -1,233 +1,161 @@
 #include "services/ServicesDb.h"
 
-#include <sqlite3.h>
-
-#include <cstdint>
+#include <algorithm>
 #include <ctime>
+
+#include "services/Migrations.h"
+#include "services/Secrets.h"
 
 namespace dm::services {
 
 namespace {
 
-const char* const kSchema = R"sql(
-PRAGMA journal_mode = WAL;
-CREATE TABLE IF NOT EXISTS reward_codes (
-  code TEXT PRIMARY KEY,
-  gold INTEGER NOT NULL,
-  uses_left INTEGER NOT NULL,
-  catalog TEXT NOT NULL DEFAULT ''
-);
-CREATE TABLE IF NOT EXISTS redemptions (
-  code TEXT NOT NULL,
-  uuid TEXT NOT NULL,
-  redeemed_at INTEGER NOT NULL DEFAULT (strftime('%s', 'now')),
-  PRIMARY KEY (code, uuid)
-);
-CREATE TABLE IF NOT EXISTS grants (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  uuid TEXT NOT NULL,
-  gold INTEGER NOT NULL,
-  catalog TEXT NOT NULL DEFAULT '',
-  claimed_at INTEGER
-);
-CREATE INDEX IF NOT EXISTS grants_by_uuid ON grants (uuid, claimed_at);
-CREATE TABLE IF NOT EXISTS eu_networks (cidr TEXT PRIMARY KEY);
-CREATE TABLE IF NOT EXISTS events (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  uuid TEXT NOT NULL,
-  received_at INTEGER NOT NULL DEFAULT (strftime('%s', 'now')),
-  line TEXT NOT NULL
-);
-)sql";
+// Rows one INSERT carries when events or copied records go in.
+constexpr size_t kRowsPerInsert = 100;
 
-// A prepared statement that finalises itself.
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) == SQLITE_OK; }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  bool ok() const { return ok_; }
-  Statement& Bind(int index, const std::string& text) {
-    ok_ = ok_ && sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    return *this;
-  }
-  Statement& Bind(int index, int value) {
-    ok_ = ok_ && sqlite3_bind_int(stmt_, index, value) == SQLITE_OK;
-    return *this;
-  }
-  // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return ok_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-  Statement& Bind(int index, std::int64_t value) {
-    ok_ = ok_ && sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK;
-    return *this;
-  }
-  int Int(int column) const { return sqlite3_column_int(stmt_, column); }
-  std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
-  sqlite3_stmt* raw() const { return stmt_; }
-  std::string Text(int column) const {
-    const unsigned char* t = sqlite3_column_text(stmt_, column);
-    return t != nullptr ? reinterpret_cast<const char*>(t) : "";
-  }
+SqlValue TextOrNull(const SqlResult& r, size_t row, size_t column) {
+  if (r.IsNull(row, column)) return SqlNull{};
+  return r.Text(row, column);
+}
 
- private:
-  sqlite3_stmt* stmt_ = nullptr;
-  bool ok_ = false;
-};
+SqlValue IntOrNull(const SqlResult& r, size_t row, size_t column) {
+  if (r.IsNull(row, column)) return SqlNull{};
+  return r.Int(row, column);
+}
+
+// "INSERT INTO table (columns) VALUES (?, ?), (?, ?)..." for `rows` rows of `width` values.
+std::string MultiRowInsert(const std::string& head, size_t width, size_t rows, const std::string& tail = "") {
+  std::string one = "(";
+  for (size_t c = 0; c < width; ++c) one += c == 0 ? "?" : ", ?";
+  one += ")";
+  std::string sql = head + " VALUES ";
+  for (size_t r = 0; r < rows; ++r) sql += (r == 0 ? "" : ", ") + one;
+  return sql + tail;
+}
+
+// Sums the first column of every row (the gold or bytes a RETURNING clause gave back).
+std::int64_t SumColumn(const SqlResult& r) {
+  std::int64_t sum = 0;
+  for (size_t i = 0; i < r.rows.size(); ++i) sum += r.Int(i, 0);
+  return sum;
+}
+
+int ClampGold(std::int64_t gold) { return static_cast<int>(std::clamp<std::int64_t>(gold, 0, 2'000'000'000)); }
 
 }  // namespace
 
-std::unique_ptr<ServicesDb> ServicesDb::Open(const std::string& path, std::string& error) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) !=
-      SQLITE_OK) {
-    error = "cannot open " + path + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
-    sqlite3_close(db);
-    return nullptr;
-  }
-  sqlite3_busy_timeout(db, 2000);
-  std::unique_ptr<ServicesDb> services(new ServicesDb(db));
-  if (!services->Exec(kSchema, error)) return nullptr;
-  // Files made before payments were acknowledged lack these columns.
-  if (!services->AddColumn("grants", "request_id", "TEXT", error) ||
-      !services->AddColumn("redemptions", "request_id", "TEXT", error) ||
-      !services->AddColumn("redemptions", "gold", "INTEGER NOT NULL DEFAULT 0", error) ||
-      !services->AddColumn("redemptions", "confirmed_at", "INTEGER", error) ||
-      !services->Exec("CREATE INDEX IF NOT EXISTS grants_by_request ON grants (uuid, request_id)", error)) {
-    return nullptr;
-  }
-  Statement bytes(db, "SELECT COALESCE(SUM(length(CAST(line AS BLOB))), 0) FROM events");
-  if (bytes.Step() == SQLITE_ROW) services->storedEventBytes_ = bytes.Int64(0);
-  return services;
+std::unique_ptr<ServicesDb> ServicesDb::Open(const std::string& location, std::string& error) {
+  std::shared_ptr<SqlDatabase> db = SqlDatabase::Open(location, error);
+  if (!db) return nullptr;
+  return Open(std::move(db), error);
 }
 
-ServicesDb::~ServicesDb() { sqlite3_close(db_); }
-
-bool ServicesDb::Exec(const char* sql, std::string& error) {
-  char* message = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-  error = message != nullptr ? message : "unknown error";
-  sqlite3_free(message);
-  return false;
+std::unique_ptr<ServicesDb> ServicesDb::Open(std::shared_ptr<SqlDatabase> db, std::string& error) {
+  if (!db) {
+    error = "no database";
+    return nullptr;
+  }
+  if (!ApplyMigrations(*db, error)) return nullptr;
+  return std::unique_ptr<ServicesDb>(new ServicesDb(std::move(db)));
 }
 
-bool ServicesDb::AddColumn(const char* table, const char* column, const char* type, std::string& error) {
-  Statement info(db_, (std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?").c_str());
-  if (info.Bind(1, std::string(column)).Step() == SQLITE_ROW) return true;
-  return Exec((std::string("ALTER TABLE ") + table + " ADD COLUMN " + column + " " + type).c_str(), error);
+std::int64_t ServicesDb::Now() const { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::string ServicesDb::LineBytes() const {
+  return db_->dialect() == SqlDatabase::Dialect::Postgres ? "octet_length(line)" : "length(CAST(line AS BLOB))";
 }
 
 bool ServicesDb::AddRewardCode(const std::string& code, int gold, int uses, const std::string& catalog,
                                std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Statement s(db_, "INSERT OR REPLACE INTO reward_codes (code, gold, uses_left, catalog) VALUES (?, ?, ?, ?)");
-  if (s.Bind(1, code).Bind(2, gold).Bind(3, uses).Bind(4, catalog).Step() != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  return true;
+  const SqlResult r = db_->Run(
+      "INSERT INTO reward_codes (code, gold, uses_left, catalog) VALUES (?, ?, ?, ?) "
+      "ON CONFLICT (code) DO UPDATE SET gold = excluded.gold, uses_left = excluded.uses_left, catalog = excluded.catalog",
+      {code, static_cast<std::int64_t>(gold), static_cast<std::int64_t>(uses), catalog});
+  if (!r.ok) error = r.error;
+  return r.ok;
 }
 
 int ServicesDb::Redeem(const std::string& code, const std::string& catalog, const std::string& uuid,
                        const std::string& requestId) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::string error;
-  if (!Exec("BEGIN IMMEDIATE", error)) return 0;
-  int gold = 0;
-  bool changed = false;
-  {
-    Statement before(db_, "SELECT gold, request_id, confirmed_at FROM redemptions WHERE code = ? AND uuid = ?");
-    const int found = before.Bind(1, code).Bind(2, uuid).Step();
-    if (found == SQLITE_ROW) {
-      // The same request asking again (its answer was lost) gets the same gold until the
-      // game confirms it has credited it.
-      if (!requestId.empty() && before.Text(1) == requestId && sqlite3_column_type(before.raw(), 2) == SQLITE_NULL) {
-        gold = before.Int(0);
+  const std::int64_t now = Now();
+  std::int64_t paid = 0;
+  std::int64_t repeated = 0;
+  const bool committed = db_->Transaction([&](SqlSession& s) {
+    paid = repeated = 0;  // a transaction run again after a lost connection starts afresh
+    // The install's claim first: a second request of the same install (on this server or
+    // another) waits on this row and then finds it taken.
+    const SqlResult claim =
+        requestId.empty()
+            ? s.Run("INSERT INTO redemptions (code, uuid, redeemed_at, gold, confirmed_at) VALUES (?, ?, ?, 0, ?) "
+                    "ON CONFLICT (code, uuid) DO NOTHING",
+                    {code, uuid, now, now})
+            : s.Run("INSERT INTO redemptions (code, uuid, redeemed_at, gold, request_id) VALUES (?, ?, ?, 0, ?) "
+                    "ON CONFLICT (code, uuid) DO NOTHING",
+                    {code, uuid, now, requestId});
+    if (!claim.ok) return false;
+    if (claim.changed == 0) {
+      // Redeemed before. The same request asking again (its answer was lost) gets the
+      // same gold until the game confirms it has credited it.
+      const SqlResult before =
+          s.Run("SELECT gold, request_id, confirmed_at FROM redemptions WHERE code = ? AND uuid = ?", {code, uuid});
+      if (!requestId.empty() && before.HasRow() && before.Text(0, 1) == requestId && before.IsNull(0, 2)) {
+        repeated = before.Int(0, 0);
       }
-    } else if (found == SQLITE_DONE) {
-      Statement find(db_, "SELECT gold, uses_left, catalog FROM reward_codes WHERE code = ?");
-      if (find.Bind(1, code).Step() == SQLITE_ROW && find.Int(1) > 0 &&
-          (find.Text(2).empty() || find.Text(2) == catalog)) {
-        const int value = find.Int(0);
-        Statement mark(db_, requestId.empty()
-                                ? "INSERT INTO redemptions (code, uuid, gold, confirmed_at) VALUES (?, ?, ?, strftime('%s', 'now'))"
-                                : "INSERT INTO redemptions (code, uuid, gold, request_id) VALUES (?, ?, ?, ?)");
-        mark.Bind(1, code).Bind(2, uuid).Bind(3, value);
-        if (!requestId.empty()) mark.Bind(4, requestId);
-        Statement use(db_, "UPDATE reward_codes SET uses_left = uses_left - 1 WHERE code = ?");
-        if (mark.Step() == SQLITE_DONE && use.Bind(1, code).Step() == SQLITE_DONE) {
-          gold = value;
-          changed = true;
-        }
-      }
+      return false;
     }
-  }
-  Exec(changed ? "COMMIT" : "ROLLBACK", error);
-  return gold;
+    // One use, only while any are left: the row's lock makes servers sharing the database
+    // take their turns, and each sees the count the last one left.
+    const SqlResult use = s.Run(
+        "UPDATE reward_codes SET uses_left = uses_left - 1 "
+        "WHERE code = ? AND uses_left > 0 AND (catalog = '' OR catalog = ?) RETURNING gold",
+        {code, catalog});
+    if (!use.HasRow()) return false;  // unknown, another game's or used up: the claim goes too
+    const std::int64_t gold = use.Int(0, 0);
+    if (!s.Run("UPDATE redemptions SET gold = ? WHERE code = ? AND uuid = ?", {gold, code, uuid}).ok) return false;
+    paid = gold;
+    return true;
+  });
+  return ClampGold(committed ? paid : repeated);
 }
 
 bool ServicesDb::AddGrant(const std::string& uuid, int gold, const std::string& catalog, std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Statement s(db_, "INSERT INTO grants (uuid, gold, catalog) VALUES (?, ?, ?)");
-  if (s.Bind(1, uuid).Bind(2, gold).Bind(3, catalog).Step() != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  return true;
+  const SqlResult r = db_->Run("INSERT INTO grants (uuid, gold, catalog) VALUES (?, ?, ?)",
+                               {uuid, static_cast<std::int64_t>(gold), catalog});
+  if (!r.ok) error = r.error;
+  return r.ok;
 }
 
 int ServicesDb::ClaimGrants(const std::string& uuid, const std::string& catalog) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::string error;
-  if (!Exec("BEGIN IMMEDIATE", error)) return 0;
-  int gold = 0;
-  bool ok = true;
-  {
-    // Grants held for an acknowledged payment are not this older request's to take.
-    const std::string waiting =
-        " WHERE uuid = ? AND claimed_at IS NULL AND request_id IS NULL AND (catalog = '' OR catalog = ?)";
-    Statement sum(db_, ("SELECT COALESCE(SUM(gold), 0) FROM grants" + waiting).c_str());
-    ok = sum.Bind(1, uuid).Bind(2, catalog).Step() == SQLITE_ROW;
-    if (ok) gold = sum.Int(0);
-    if (ok && gold > 0) {
-      Statement mark(db_, ("UPDATE grants SET claimed_at = strftime('%s', 'now')" + waiting).c_str());
-      ok = mark.Bind(1, uuid).Bind(2, catalog).Step() == SQLITE_DONE;
-    }
-  }
-  if (!ok) gold = 0;
-  Exec(ok && gold > 0 ? "COMMIT" : "ROLLBACK", error);
-  return gold;
+  // One statement marks and returns the grants, so two servers answering at once cannot
+  // both pay one. Grants held for an acknowledged payment are not this request's to take.
+  const SqlResult r = db_->Run(
+      "UPDATE grants SET claimed_at = ? WHERE uuid = ? AND claimed_at IS NULL AND request_id IS NULL "
+      "AND (catalog = '' OR catalog = ?) RETURNING gold",
+      {Now(), uuid, catalog});
+  return r.ok ? ClampGold(SumColumn(r)) : 0;
 }
 
 int ServicesDb::PayGrants(const std::string& uuid, const std::string& catalog, const std::string& requestId) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::string error;
-  if (!Exec("BEGIN IMMEDIATE", error)) return 0;
-  int gold = 0;
-  bool ok = true;
-  {
-    // Every grant not yet final goes with this request, also one an earlier request of the
-    // install held: the game sends a new request only after confirming its last one, so a
-    // held grant is one whose answer never arrived.
-    Statement hold(db_,
-                   "UPDATE grants SET request_id = ? WHERE uuid = ? AND claimed_at IS NULL AND (catalog = '' OR catalog = ?)");
-    ok = hold.Bind(1, requestId).Bind(2, uuid).Bind(3, catalog).Step() == SQLITE_DONE;
-    Statement sum(db_, "SELECT COALESCE(SUM(gold), 0) FROM grants WHERE uuid = ? AND request_id = ? AND claimed_at IS NULL");
-    ok = ok && sum.Bind(1, uuid).Bind(2, requestId).Step() == SQLITE_ROW;
-    if (ok) gold = sum.Int(0);
-  }
-  Exec(ok ? "COMMIT" : "ROLLBACK", error);
-  return ok ? gold : 0;
+  // Every grant not yet final goes with this request, also one an earlier request of the
+  // install held: the game sends a new request only after confirming its last one, so a
+  // held grant is one whose answer never arrived.
+  const SqlResult r = db_->Run(
+      "UPDATE grants SET request_id = ? WHERE uuid = ? AND claimed_at IS NULL AND (catalog = '' OR catalog = ?) "
+      "RETURNING gold",
+      {requestId, uuid, catalog});
+  return r.ok ? ClampGold(SumColumn(r)) : 0;
 }
 
 bool ServicesDb::ConfirmPayment(const std::string& uuid, const std::string& requestId) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Statement grants(db_,
-                   "UPDATE grants SET claimed_at = strftime('%s', 'now') WHERE uuid = ? AND request_id = ? AND claimed_at IS NULL");
-  Statement codes(db_,
-                  "UPDATE redemptions SET confirmed_at = strftime('%s', 'now') WHERE uuid = ? AND request_id = ? AND confirmed_at IS NULL");
-  return grants.Bind(1, uuid).Bind(2, requestId).Step() == SQLITE_DONE &&
-         codes.Bind(1, uuid).Bind(2, requestId).Step() == SQLITE_DONE;
+  const std::int64_t now = Now();
+  return db_->Transaction([&](SqlSession& s) {
+    return s.Run("UPDATE grants SET claimed_at = ? WHERE uuid = ? AND request_id = ? AND claimed_at IS NULL",
+                 {now, uuid, requestId})
+               .ok &&
+           s.Run("UPDATE redemptions SET confirmed_at = ? WHERE uuid = ? AND request_id = ? AND confirmed_at IS NULL",
+                 {now, uuid, requestId})
+               .ok;
+  });
 }
 
 bool ServicesDb::AddEuNetwork(const std::string& cidr, std::string& error) {
@@ -235,21 +163,16 @@ bool ServicesDb::AddEuNetwork(const std::string& cidr, std::string& error) {
     error = "\"" + cidr + "\" is not an address block";
     return false;
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  Statement s(db_, "INSERT OR IGNORE INTO eu_networks (cidr) VALUES (?)");
-  if (s.Bind(1, cidr).Step() != SQLITE_DONE) {
-    error = sqlite3_errmsg(db_);
-    return false;
-  }
-  return true;
+  const SqlResult r = db_->Run("INSERT INTO eu_networks (cidr) VALUES (?) ON CONFLICT (cidr) DO NOTHING", {cidr});
+  if (!r.ok) error = r.error;
+  return r.ok;
 }
 
 NetworkList ServicesDb::EuNetworks() {
-  std::lock_guard<std::mutex> lock(mutex_);
   NetworkList list;
-  Statement s(db_, "SELECT cidr FROM eu_networks");
-  while (s.Step() == SQLITE_ROW) {
-    if (auto n = ParseNetwork(s.Text(0))) list.Add(*n);
+  const SqlResult r = db_->Run("SELECT cidr FROM eu_networks");
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    if (auto n = ParseNetwork(r.Text(i, 0))) list.Add(*n);
   }
   return list;
 }
@@ -262,62 +185,196 @@ void ServicesDb::SetRetention(std::int64_t maxBytes, std::int64_t maxAgeSeconds)
 }
 
 bool ServicesDb::AddEvents(const std::string& uuid, const std::vector<std::string>& lines) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::string error;
-  if (!Exec("BEGIN", error)) return false;
-  bool ok = true;
-  std::int64_t bytes = 0;
-  for (const std::string& line : lines) {
-    Statement s(db_, "INSERT INTO events (uuid, line) VALUES (?, ?)");
-    ok = ok && s.Bind(1, uuid).Bind(2, line).Step() == SQLITE_DONE;
-    bytes += static_cast<std::int64_t>(line.size());
-  }
-  Exec(ok ? "COMMIT" : "ROLLBACK", error);
-  if (ok) storedEventBytes_ += bytes;
-  PruneEvents();
+  const std::int64_t now = Now();
+  std::int64_t stored = 0;
+  const bool ok = db_->Transaction([&](SqlSession& s) {
+    std::int64_t bytes = 0;
+    for (size_t first = 0; first < lines.size(); first += kRowsPerInsert) {
+      const size_t count = std::min(kRowsPerInsert, lines.size() - first);
+      std::vector<SqlValue> values;
+      values.reserve(count * 3);
+      for (size_t i = first; i < first + count; ++i) {
+        values.insert(values.end(), {uuid, now, lines[i]});
+        bytes += static_cast<std::int64_t>(lines[i].size());
+      }
+      if (!s.Run(MultiRowInsert("INSERT INTO events (uuid, received_at, line)", 3, count), values).ok) return false;
+    }
+    // Last, so the row every server updates is held only for the end of the transaction.
+    const SqlResult total = s.Run("UPDATE event_usage SET bytes = bytes + ? WHERE id = 1 RETURNING bytes", {bytes});
+    stored = total.Int(0, 0);
+    return total.HasRow();
+  });
+  if (ok) PruneEvents(stored, now);
   return ok;
 }
 
-void ServicesDb::PruneEvents() {
-  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-  if (maxEventAgeSeconds_ > 0 && now - lastAgePrune_ >= 3600) {
-    lastAgePrune_ = now;
-    Statement old(db_, "DELETE FROM events WHERE received_at < ?");
-    if (old.Bind(1, now - maxEventAgeSeconds_).Step() == SQLITE_DONE && sqlite3_changes(db_) > 0) {
-      Statement bytes(db_, "SELECT COALESCE(SUM(length(CAST(line AS BLOB))), 0) FROM events");
-      if (bytes.Step() == SQLITE_ROW) storedEventBytes_ = bytes.Int64(0);
+void ServicesDb::PruneEvents(std::int64_t storedBytes, std::int64_t now) {
+  std::int64_t maxBytes = 0;
+  std::int64_t maxAge = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    maxBytes = maxEventBytes_;
+    if (maxEventAgeSeconds_ > 0 && now - lastAgePrune_ >= 3600) {
+      lastAgePrune_ = now;
+      maxAge = maxEventAgeSeconds_;
+    }
+  }
+  const std::string length = LineBytes();
+  // Deletes one chunk and takes what it freed off the total, in one transaction; what a
+  // DELETE gives back is exactly what it removed, so two servers pruning at once never
+  // count a row twice. The total afterwards, or -1 on failure.
+  auto dropChunk = [&](const std::string& sql, const std::vector<SqlValue>& values, std::int64_t& rows) {
+    std::int64_t total = -1;
+    const bool ok = db_->Transaction([&](SqlSession& s) {
+      const SqlResult dropped = s.Run(sql, values);
+      if (!dropped.ok) return false;
+      rows = static_cast<std::int64_t>(dropped.rows.size());
+      const SqlResult left =
+          s.Run("UPDATE event_usage SET bytes = bytes - ? WHERE id = 1 RETURNING bytes", {SumColumn(dropped)});
+      total = left.Int(0, 0);
+      return left.HasRow();
+    });
+    return ok ? total : -1;
+  };
+  if (maxAge > 0) {
+    for (int round = 0; round < 1000; ++round) {
+      std::int64_t rows = 0;
+      const std::int64_t total = dropChunk(
+          "DELETE FROM events WHERE id IN (SELECT id FROM events WHERE received_at < ? ORDER BY id LIMIT 1000) "
+          "RETURNING " + length,
+          {now - maxAge}, rows);
+      if (total < 0 || rows < 1000) {
+        if (total >= 0) storedBytes = total;
+        break;
+      }
+      storedBytes = total;
     }
   }
   // Over the byte limit: the oldest rows go, a thousand at a time, down to 90 % of it so
   // the next batches do not each prune again.
-  const std::int64_t target = maxEventBytes_ - maxEventBytes_ / 10;
-  for (int round = 0; maxEventBytes_ > 0 && storedEventBytes_ > maxEventBytes_ && round < 1000; ++round) {
+  const std::int64_t target = maxBytes - maxBytes / 10;
+  for (int round = 0; maxBytes > 0 && storedBytes > maxBytes && round < 1000; ++round) {
+    const SqlResult oldest = db_->Run("SELECT id, " + length + " FROM events ORDER BY id LIMIT 1000");
     std::int64_t lastId = 0;
     std::int64_t freed = 0;
-    {
-      Statement oldest(db_, "SELECT id, length(CAST(line AS BLOB)) FROM events ORDER BY id LIMIT 1000");
-      while (oldest.Step() == SQLITE_ROW && storedEventBytes_ - freed > target) {
-        lastId = oldest.Int64(0);
-        freed += oldest.Int64(1);
-      }
+    for (size_t i = 0; i < oldest.rows.size() && storedBytes - freed > target; ++i) {
+      lastId = oldest.Int(i, 0);
+      freed += oldest.Int(i, 1);
     }
     if (lastId == 0) break;
-    Statement drop(db_, "DELETE FROM events WHERE id <= ?");
-    if (drop.Bind(1, lastId).Step() != SQLITE_DONE) break;
-    storedEventBytes_ -= freed;
-    if (storedEventBytes_ <= target) break;
+    std::int64_t rows = 0;
+    const std::int64_t total = dropChunk("DELETE FROM events WHERE id <= ? RETURNING " + length, {lastId}, rows);
+    if (total < 0) break;
+    storedBytes = total;
+    if (storedBytes <= target) break;
+    maxBytes = target;  // keep going down to the target, not just under the limit
   }
 }
 
 std::int64_t ServicesDb::StoredEventBytes() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return storedEventBytes_;
+  return db_->Run("SELECT bytes FROM event_usage WHERE id = 1").Int(0, 0);
 }
 
 int ServicesDb::EventCount() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Statement s(db_, "SELECT COUNT(*) FROM events");
-  return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
+  return static_cast<int>(db_->Run("SELECT COUNT(*) FROM events").Int(0, 0));
+}
+
+bool ServicesDb::ImportOnce(ServicesDb& older, std::string& error, bool* copied) {
+  if (copied != nullptr) *copied = false;
+  // The older store's id, made on first sight and kept in it.
+  SqlResult id = older.db_->Run("SELECT id FROM store_identity");
+  if (!id.HasRow()) {
+    older.db_->Run("INSERT INTO store_identity (id) SELECT ? WHERE NOT EXISTS (SELECT 1 FROM store_identity)",
+                   {RandomToken().substr(0, 32)});
+    id = older.db_->Run("SELECT id FROM store_identity");
+  }
+  if (!id.HasRow() || id.Text(0, 0).empty()) {
+    error = "cannot give the older store an id: " + id.error;
+    return false;
+  }
+  const std::string storeId = id.Text(0, 0);
+  const SqlResult codes = older.db_->Run("SELECT code, gold, uses_left, catalog FROM reward_codes");
+  const SqlResult redemptions =
+      older.db_->Run("SELECT code, uuid, redeemed_at, request_id, gold, confirmed_at FROM redemptions");
+  const SqlResult grants = older.db_->Run("SELECT uuid, gold, catalog, claimed_at, request_id FROM grants");
+  const SqlResult networks = older.db_->Run("SELECT cidr FROM eu_networks");
+  for (const SqlResult* r : {&codes, &redemptions, &grants, &networks}) {
+    if (!r->ok) {
+      error = "cannot read the older store: " + r->error;
+      return false;
+    }
+  }
+  // Copies `r` in chunks: each row's values from `row`.
+  auto copy = [](SqlSession& s, const SqlResult& r, const std::string& head, size_t width, const std::string& tail,
+                 const std::function<std::vector<SqlValue>(size_t)>& row) {
+    for (size_t first = 0; first < r.rows.size(); first += kRowsPerInsert) {
+      const size_t count = std::min(kRowsPerInsert, r.rows.size() - first);
+      std::vector<SqlValue> values;
+      for (size_t i = first; i < first + count; ++i) {
+        auto v = row(i);
+        values.insert(values.end(), v.begin(), v.end());
+      }
+      if (!s.Run(MultiRowInsert(head, width, count, tail), values).ok) return false;
+    }
+    return true;
+  };
+  const std::string length = older.LineBytes();
+  std::string failure;
+  const bool ok = db_->Transaction(
+      [&](SqlSession& s) {
+        const SqlResult mark = s.Run("INSERT INTO imported_stores (id, imported_at) VALUES (?, ?) ON CONFLICT (id) DO NOTHING",
+                                     {storeId, Now()});
+        if (!mark.ok) return false;
+        if (copied != nullptr) *copied = mark.changed > 0;
+        if (mark.changed == 0) return true;  // copied before (by this server or another)
+        if (!copy(s, codes, "INSERT INTO reward_codes (code, gold, uses_left, catalog)", 4, " ON CONFLICT (code) DO NOTHING",
+                  [&](size_t i) -> std::vector<SqlValue> {
+                    return {codes.Text(i, 0), codes.Int(i, 1), codes.Int(i, 2), codes.Text(i, 3)};
+                  }) ||
+            !copy(s, redemptions, "INSERT INTO redemptions (code, uuid, redeemed_at, request_id, gold, confirmed_at)", 6,
+                  " ON CONFLICT (code, uuid) DO NOTHING",
+                  [&](size_t i) -> std::vector<SqlValue> {
+                    return {redemptions.Text(i, 0), redemptions.Text(i, 1), redemptions.Int(i, 2),
+                            TextOrNull(redemptions, i, 3), redemptions.Int(i, 4), IntOrNull(redemptions, i, 5)};
+                  }) ||
+            !copy(s, grants, "INSERT INTO grants (uuid, gold, catalog, claimed_at, request_id)", 5, "",
+                  [&](size_t i) -> std::vector<SqlValue> {
+                    return {grants.Text(i, 0), grants.Int(i, 1), grants.Text(i, 2), IntOrNull(grants, i, 3),
+                            TextOrNull(grants, i, 4)};
+                  }) ||
+            !copy(s, networks, "INSERT INTO eu_networks (cidr)", 1, " ON CONFLICT (cidr) DO NOTHING",
+                  [&](size_t i) -> std::vector<SqlValue> { return {networks.Text(i, 0)}; })) {
+          return false;
+        }
+        // Events a chunk at a time, in their order.
+        std::int64_t after = 0;
+        std::int64_t bytes = 0;
+        for (;;) {
+          const SqlResult events = older.db_->Run(
+              "SELECT id, uuid, received_at, line, " + length + " FROM events WHERE id > ? ORDER BY id LIMIT 1000",
+              {after});
+          if (!events.ok) {
+            failure = events.error;
+            return false;
+          }
+          if (events.rows.empty()) break;
+          if (!copy(s, events, "INSERT INTO events (uuid, received_at, line)", 3, "",
+                    [&](size_t i) -> std::vector<SqlValue> {
+                      return {events.Text(i, 1), events.Int(i, 2), events.Text(i, 3)};
+                    })) {
+            return false;
+          }
+          for (size_t i = 0; i < events.rows.size(); ++i) bytes += events.Int(i, 4);
+          after = events.Int(events.rows.size() - 1, 0);
+        }
+        return s.Run("UPDATE event_usage SET bytes = bytes + ? WHERE id = 1", {bytes}).ok;
+      },
+      &failure);
+  if (!ok) {
+    error = "cannot copy the older store: " + failure;
+    if (copied != nullptr) *copied = false;
+  }
+  return ok;
 }
 
 }  // namespace dm::services

@@ -1,8 +1,9 @@
 #pragma once
-// The services server's storage: reward codes and who redeemed them, the address blocks
-// the consent check treats as EU networks, and analytics events. One SQLite file; every
-// statement is prepared with bound values, and calls are serialised by a mutex because
-// the HTTP server answers on several threads.
+// The services server's own records: reward codes and who redeemed them, gold granted to
+// installs, the address blocks the consent check treats as EU networks, and analytics
+// events with their retention. On the same SqlDatabase as the online records (a SQLite
+// file or PostgreSQL); every change that must not happen twice (a code's use, a grant's
+// payment) is one statement or one transaction, so several servers may share a database.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -10,17 +11,17 @@
 #include <vector>
 
 #include "services/NetworkList.h"
-
-struct sqlite3;
+#include "services/SqlDatabase.h"
 
 namespace dm::services {
 
 class ServicesDb {
  public:
-  // ":memory:" for a database that lives as long as the object. Null, with the reason in
-  // `error`, when the file cannot be opened or set up.
-  static std::unique_ptr<ServicesDb> Open(const std::string& path, std::string& error);
-  ~ServicesDb();
+  // A SQLite file (":memory:" for a database that lives as long as the object) or a
+  // PostgreSQL URL. Null, with the reason in `error`, when it cannot be opened or set up.
+  static std::unique_ptr<ServicesDb> Open(const std::string& location, std::string& error);
+  // On a database already open (shared with the online store); brings its schema up to date.
+  static std::unique_ptr<ServicesDb> Open(std::shared_ptr<SqlDatabase> db, std::string& error);
   ServicesDb(const ServicesDb&) = delete;
   ServicesDb& operator=(const ServicesDb&) = delete;
 
@@ -60,15 +61,22 @@ class ServicesDb {
   void SetRetention(std::int64_t maxBytes, std::int64_t maxAgeSeconds);
   std::int64_t StoredEventBytes();
 
- private:
-  explicit ServicesDb(sqlite3* db) : db_(db) {}
-  bool Exec(const char* sql, std::string& error);
-  bool AddColumn(const char* table, const char* column, const char* type, std::string& error);
-  void PruneEvents();
+  // Copies the records of a SQLite file kept by an older server beside a PostgreSQL
+  // database into this one, once per file (the file is given an id recorded here); codes
+  // and redemptions already here win. False with the reason when the copy failed (then
+  // nothing was copied). `copied` says whether this call copied them.
+  bool ImportOnce(ServicesDb& older, std::string& error, bool* copied = nullptr);
 
-  sqlite3* db_ = nullptr;
-  std::mutex mutex_;
-  std::int64_t storedEventBytes_ = 0;
+  SqlDatabase& database() { return *db_; }
+
+ private:
+  explicit ServicesDb(std::shared_ptr<SqlDatabase> db) : db_(std::move(db)) {}
+  std::string LineBytes() const;  // the byte length of an event line, in this dialect
+  void PruneEvents(std::int64_t storedBytes, std::int64_t now);
+  std::int64_t Now() const;
+
+  std::shared_ptr<SqlDatabase> db_;
+  std::mutex mutex_;  // guards the retention settings below
   std::int64_t maxEventBytes_ = 1024LL * 1024 * 1024;
   std::int64_t maxEventAgeSeconds_ = 90LL * 24 * 3600;
   std::int64_t lastAgePrune_ = 0;

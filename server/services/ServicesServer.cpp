@@ -54,7 +54,7 @@ std::string Upper(std::string text) {
 ServicesServer::ServicesServer(ServicesDb& db, ServicesConfig config, OnlineStore* online)
     : db_(db),
       config_(std::move(config)),
-      quota_(config_.analyticsQuota),
+      quota_(config_.analyticsQuota, db.database()),
       online_(online != nullptr ? std::make_unique<OnlineService>(*online, config_.online, config_.trustedProxies)
                                 : nullptr),
       front_(

@@ -1,6 +1,6 @@
 // draymarch-services: the services server (reward codes, the consent server's EU-address
 // check and pages, analytics, and the online play services: accounts, cloud saves, boards,
-// achievements) on one SQLite file, or with the online records on PostgreSQL.
+// achievements) on one SQLite file or one PostgreSQL database, which several servers may share.
 //
 //   draymarch-services [--db FILE|postgresql://...] [--rewards-db FILE] [--host ADDR] [--port N]
 //                      [--trust-proxy CIDR]... [--per-address N] [--workers N] [--analytics-mb N]
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,12 @@ int Usage() {
                "usage: draymarch-services [--db FILE|postgresql://...] [--rewards-db FILE] [--host ADDR] [--port N]\n"
                "                          [--trust-proxy CIDR]... [--per-address N] [--workers N] [--analytics-mb N]\n"
                "                          [--analytics-days N] [--account-rate N] [--address-rate N]\n"
-               "  --db                the database: a SQLite file, or a PostgreSQL URL for the online records\n"
-               "                      (accounts, saves, boards), which several servers may share\n"
-               "  --rewards-db FILE   with a PostgreSQL --db: the SQLite file of reward codes, grants, EU\n"
-               "                      networks and analytics (default draymarch-services.db)\n"
+               "  --db                the database: a SQLite file, or a PostgreSQL URL (postgresql://...), which\n"
+               "                      several servers may share; its password, if any, comes from the URL or\n"
+               "                      PostgreSQL's own PGPASSWORD or .pgpass\n"
+               "  --rewards-db FILE   with a PostgreSQL --db: the SQLite file where older servers kept reward\n"
+               "                      codes, grants, EU networks and analytics (default draymarch-services.db);\n"
+               "                      when it exists its records are copied into PostgreSQL once\n"
                "  --account-rate N    online requests one account may make a second (default 5, bursts of 30;\n"
                "                      0: no limit)\n"
                "  --address-rate N    online requests one address may make a second (default 20, bursts of\n"
@@ -54,10 +57,23 @@ int Usage() {
   return 2;
 }
 
-// Rewards, grants, EU networks and analytics live in SQLite: the --db file itself, or the
-// --rewards-db file when the online records are on PostgreSQL.
-std::string RewardsFile(const std::string& dbPath, const std::string& rewardsPath) {
-  return dm::services::SqlDatabase::IsPostgresUrl(dbPath) ? rewardsPath : dbPath;
+void Log(const std::string& line) { std::fprintf(stderr, "draymarch-services: %s\n", line.c_str()); }
+
+// Servers before this one kept rewards, grants, EU networks and analytics in a SQLite file
+// beside a PostgreSQL database; their records move into PostgreSQL once (every server
+// started on the same file finds them copied and copies nothing).
+bool ImportOlderRewards(dm::services::ServicesDb& db, const std::string& rewardsPath) {
+  std::error_code ec;
+  if (rewardsPath.empty() || !std::filesystem::is_regular_file(rewardsPath, ec)) return true;
+  std::string error;
+  auto older = dm::services::ServicesDb::Open(rewardsPath, error);
+  bool copied = false;
+  if (!older || !db.ImportOnce(*older, error, &copied)) {
+    Log("cannot move the records of " + rewardsPath + " into PostgreSQL: " + error);
+    return false;
+  }
+  if (copied) Log("copied the records of " + rewardsPath + " into PostgreSQL; the file is no longer used");
+  return true;
 }
 
 bool ToInt(const std::string& text, int& out) {
@@ -120,7 +136,7 @@ int main(int argc, char** argv) {
       config.trustedProxies.Add(*n);
     } else if (a == "--add-code" || a == "--grant" || a == "--add-eu-network") {
       std::string error;
-      auto db = dm::services::ServicesDb::Open(RewardsFile(dbPath, rewardsPath), error);
+      auto db = dm::services::ServicesDb::Open(dbPath, error);
       if (!db) {
         std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
         return 1;
@@ -157,16 +173,21 @@ int main(int argc, char** argv) {
     }
   }
   std::string error;
-  auto db = dm::services::ServicesDb::Open(RewardsFile(dbPath, rewardsPath), error);
-  if (!db) {
-    std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
+  // One database for everything, its connections shared by the HTTP workers.
+  std::shared_ptr<dm::services::SqlDatabase> database =
+      dm::services::SqlDatabase::Open(dbPath, error, config.http.workers);
+  if (!database) {
+    Log(error);
     return 1;
   }
-  auto online = dm::services::OnlineStore::Open(dm::services::SqlDatabase::Open(dbPath, error), error);
-  if (!online) {
-    std::fprintf(stderr, "draymarch-services: %s\n", error.c_str());
+  auto db = dm::services::ServicesDb::Open(database, error);
+  auto online = db ? dm::services::OnlineStore::Open(database, error) : nullptr;
+  if (!db || !online) {
+    Log(error);
     return 1;
   }
+  const bool postgres = dm::services::SqlDatabase::IsPostgresUrl(dbPath);
+  if (postgres && !ImportOlderRewards(*db, rewardsPath)) return 1;
   dm::services::ServicesServer server(*db, config, online.get());
   if (!server.Bind()) {
     std::fprintf(stderr, "draymarch-services: %s\n", server.error().c_str());
@@ -175,10 +196,9 @@ int main(int argc, char** argv) {
   g_server = &server;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  // A PostgreSQL URL may carry a password: only the kind of database is logged.
-  const bool postgres = dm::services::SqlDatabase::IsPostgresUrl(dbPath);
+  // A PostgreSQL URL may carry a password: it is logged masked.
   std::fprintf(stderr, "draymarch-services: listening on %s:%d (%s)\n", config.host.c_str(), server.port(),
-               postgres ? ("PostgreSQL, rewards in " + rewardsPath).c_str() : dbPath.c_str());
+               (postgres ? "PostgreSQL " + dm::services::SqlDatabase::Masked(dbPath) : dbPath).c_str());
   server.Serve();
   return 0;
 }

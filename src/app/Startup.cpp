@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TextInput.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +18,7 @@
 #include "engine/resources/ResourceComponents.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneFile.h"
+#include "engine/services/HostClipboard.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIComponents.h"
@@ -61,7 +63,10 @@ void SetUpEngine(Runtime& runtime, const EngineSetup& setup) {
   RegisterUIComponents();
   RegisterAudioComponents();
   if (setup.Has(kInput)) InputSystem::Get();
-  if (setup.Has(kPlatform)) PlatformSystem::Get();
+  if (setup.Has(kPlatform)) {
+    PlatformSystem::Get();
+    TextInput::SetClipboardSource(&HostClipboard::GetText);
+  }
   if (setup.Has(kPointerEvents)) EventSystem::Get();
   if (setup.Has(kPhysics)) PhysicsWorld::Get();
   if (setup.Has(kTweens)) TweenSystem::Get();

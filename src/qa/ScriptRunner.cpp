@@ -11,11 +11,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
+#include "engine/ui/text/Utf8.h"
 #include "game/match/GhostObject.h"
 #include "game/platform/HostOverlayView.h"
 #include "qa/autopilot/Autopilot.h"
@@ -123,6 +126,10 @@ std::string ParseLine(const std::string& raw, const std::vector<std::string>& w,
     line.name = w[1];
     line.key = KeyFromName(w[1]);
     if (line.key == Key::None) return "key: unknown key \"" + w[1] + "\"";
+  } else if (verb == "type" || verb == "compose") {
+    line.verb = verb == "type" ? ScriptVerb::Type : ScriptVerb::Compose;
+    line.text = RestAfter(raw, 1);
+    if (line.text.empty()) return "usage: " + verb + " TEXT";
   } else if (verb == "hold" || verb == "release") {
     const bool hold = verb == "hold";
     line.verb = hold ? ScriptVerb::Hold : ScriptVerb::Release;
@@ -412,6 +419,22 @@ bool ScriptRunner::Step(const ScriptLine& line, float dt) {
       }
       Input::InjectKey(line.key, false);
       return true;
+    case ScriptVerb::Type: {
+      // One character a frame, as a person types, into the field being edited.
+      if (!TextInput::active()) return Fail(line, "no text field is being edited");
+      const std::u32string chars = DecodeUtf8(line.text);
+      if (phase_ < static_cast<int>(chars.size())) {
+        TextInput::InjectText(EncodeUtf8(std::u32string_view(chars).substr(static_cast<size_t>(phase_), 1)));
+        ++phase_;
+        return false;
+      }
+      return true;
+    }
+    case ScriptVerb::Compose:
+      // What an input method shows while a syllable is put together; `type` commits.
+      if (!TextInput::active()) return Fail(line, "no text field is being edited");
+      TextInput::InjectComposition(line.text, static_cast<int>(DecodeUtf8(line.text).size()));
+      return true;
     case ScriptVerb::Hold:
       if (phase_ == 0) {
         for (const Key key : line.keys) PressKey(key);
@@ -440,6 +463,13 @@ bool ScriptRunner::Step(const ScriptLine& line, float dt) {
       GameObject* go = FindUnderTopView(line.name, 0, false);
       if (go == nullptr) go = GameObject::Find(line.name);
       if (go == nullptr) return Fail(line, "no active object \"" + line.name + "\"");
+      // A text field: what was typed into it.
+      if (const TextField* field = go->GetComponent<TextField>()) {
+        if (field->text() != line.text) {
+          return Fail(line, "\"" + line.name + "\" holds \"" + field->text() + "\", expected \"" + line.text + "\"");
+        }
+        return true;
+      }
       const Text* text = go->GetComponent<Text>();
       if (text == nullptr) return Fail(line, "\"" + line.name + "\" has no Text");
       if (text->text != line.text) {

@@ -5,11 +5,14 @@
 // anything runs, so a typo on line 40 fails at once, not after a minute of play.
 //
 // Verbs: wait S, wait-view NAME S, press NAME [INDEX], press-label TEXT, drag NAME DX DY S,
-// key NAME, hold NAME [NAME ...] [S], release [NAME ...], expect-view NAME, expect-text NAME TEXT, expect-active NAME
-// true|false, screenshot FILE, autopilot S (until the game is decided), drive S (the autopilot
-// for S seconds, decided or not), wait-text NAME S TEXT (a label shows TEXT), wait-toast S TEXT
-// (a toast containing TEXT was shown since the last such line), wait-ghost-moves S (the race
-// ghost moves a bus length). Blank lines and lines starting with # are skipped.
+// key NAME, type TEXT (into the text field being edited, a character a frame), compose TEXT
+// (shown there as an input method's composition), hold NAME [NAME ...] [S], release
+// [NAME ...], expect-view NAME, expect-text NAME TEXT (a label, or what a text field holds),
+// expect-active NAME true|false, screenshot FILE, autopilot S (until the game is decided),
+// drive S (the autopilot for S seconds, decided or not), wait-text NAME S TEXT (a label
+// shows TEXT), wait-toast S TEXT (a toast containing TEXT was shown since the last such
+// line), wait-ghost-moves S (the race ghost moves a bus length). Blank lines and lines
+// starting with # are skipped.
 // `hold` with seconds keeps its keys down that long and lets them go; without, they stay down
 // across the next lines (steer while accelerating, as a player does) until `release` names
 // them, or `release` alone lets go of every held key. The script's end releases them too.
@@ -30,7 +33,7 @@ class GameObject;
 namespace dm::game {
 
 enum class ScriptVerb {
-  Wait, WaitView, Press, PressLabel, Drag, KeyTap, Hold,
+  Wait, WaitView, Press, PressLabel, Drag, KeyTap, Type, Compose, Hold,
   Release, ExpectView, ExpectText, ExpectActive, Screenshot, Autopilot, Drive, WaitText, WaitToast, WaitGhostMoves
 };
 

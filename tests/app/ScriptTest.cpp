@@ -14,13 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunScript(const std::string& script, const fs::path& data, const std::string& extra = "") {
+int RunScript(const std::string& script, const fs::path& data, const std::string& extra = "",
+              const std::string& start = "stage:1 --seed 1") {
   fs::remove_all(data);
   fs::create_directories(data);
   const fs::path file = data / "play.script";
   std::ofstream(file) << script;
   const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 \"") + DM_DRAYMARCH_BIN +
-                          "\" --headless --start stage:1 --seed 1 " + extra + " --script \"" + file.string() +
+                          "\" --headless --start " + start + " " + extra + " --script \"" + file.string() +
                           "\" --data-dir \"" + data.string() + "\" > \"" + (data / "out.txt").string() + "\" 2>&1";
   const int status = std::system(cmd.c_str());
   return WEXITSTATUS(status);
@@ -55,6 +56,20 @@ TEST(Script, FailuresAndSyntaxErrorsNameTheLine) {
   EXPECT_EQ(RunScript("wait 5\n", data, "--frames 30"), 1);
   EXPECT_NE(Output(data).find("script: line 1: not reached before the run ended"), std::string::npos)
       << Output(data);
+  fs::remove_all(data);
+}
+
+TEST(Script, StageThreeClearsWithTheSteeringButtonsChosenInThePausePopup) {
+  const fs::path data = fs::temp_directory_path() / ("dm_script_buttons_" + std::to_string(::getpid()));
+  std::ifstream in(DM_TEST_DATA_DIR "/scripts/stage3_steer_buttons.script");
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  EXPECT_EQ(RunScript(script, data, "", "stage:3 --seed 3"), 0) << Output(data);
+  EXPECT_NE(Output(data).find("crashes=0 stars=3"), std::string::npos) << Output(data);
+  // The layout is kept with the other two, in the device settings.
+  std::ifstream settings(data / "Json" / "hardwareInfo.json");
+  const std::string saved((std::istreambuf_iterator<char>(settings)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("\"controlType\":2"), std::string::npos) << saved;
   fs::remove_all(data);
 }
 

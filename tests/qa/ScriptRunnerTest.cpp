@@ -96,6 +96,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
       {"hold X Nope 2\n", "line 1: hold: unknown key \"Nope\""},
       {"release X Nope\n", "line 1: release: unknown key \"Nope\""},
       {"\n\n\nwait-view Lobby\n", "line 4: usage: wait-view NAME SECONDS"},
+      {"type\n", "line 1: usage: type TEXT"},
+      {"compose\n", "line 1: usage: compose TEXT"},
   };
   for (const Case& c : cases) {
     const ParsedScript parsed = ParseScript(c.source);
@@ -151,6 +153,7 @@ TEST_F(ScriptRunnerTest, FailingLinesStopTheScriptWithTheirNumber) {
       {"expect-view GameView\n", "script: line 1: expected view \"GameView\" on top, found \"ScriptTestView\""},
       {"autopilot 5\n", "script: line 1: autopilot: no game was started"},
       {"screenshot shot.png\n", "script: line 1: screenshot needs a window: nothing is drawn with --headless"},
+      {"type CODE\n", "script: line 1: no text field is being edited"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Play(c.source), 1) << c.source;

@@ -16,7 +16,7 @@ namespace dm::test {
 struct ServicesProcess {
   pid_t pid = -1;
   int port = 0;           // 0 when the server did not start
-  std::string firstLine;  // what it printed first ("listening on HOST:PORT (...)" or why not)
+  std::string firstLine;  // its "listening on HOST:PORT (...)" line, or its last line when it did not start
 };
 
 // Starts `binary` with `args` and reads its port from its first log line. The rest of its
@@ -38,8 +38,19 @@ inline ServicesProcess StartServicesProcess(const std::string& binary, std::vect
   ::close(pipeFds[1]);
   ServicesProcess s;
   s.pid = pid;
+  // Lines before "listening on" (records moved at start-up) are skipped; a server that
+  // cannot start says why on its last line before it exits.
   char c = 0;
-  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') s.firstLine += c;
+  for (std::string line;;) {
+    const bool more = ::read(pipeFds[0], &c, 1) == 1;
+    if (more && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (!line.empty()) s.firstLine = line;
+    if (!more || line.find("listening on") != std::string::npos) break;
+    line.clear();
+  }
   std::thread([fd = pipeFds[0]] {
     char buffer[4096];
     while (::read(fd, buffer, sizeof buffer) > 0) {

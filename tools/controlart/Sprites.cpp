@@ -151,6 +151,40 @@ Canvas Pedal(int width, int height, glm::vec2 half, bool ribsAcross, const Rgba&
   return p;
 }
 
+// A steering button: a round rubber pad with a bold curved arrow sweeping its way
+// (`side` -1 left, +1 right), the way the wheel's top would move. Pressed, the pad sits
+// deeper and its arrow and rim glow orange.
+Canvas SteerButton(float side, bool pressed) {
+  Canvas p(170, 170, Canvas::Frame::CentreYUp);
+  const glm::vec2 o(0.0f, pressed ? -2.0f : 0.0f);
+  const float r = pressed ? 76.0f : 78.0f;
+  if (pressed) {
+    p.Glow(Circle(o, r), Rgba(kMark.r, kMark.g, kMark.b, 0.6f), 7.0f);
+  } else {
+    p.Glow(Circle(o + glm::vec2(2.0f, -4.0f), r), kShadow, 5.0f);
+  }
+  p.Fill(Circle(o, r), Hex(0x1c1f23));
+  p.Fill(Circle(o, r - 5.0f), VerticalGradient(o.y - r, pressed ? Hex(0x4a515b) : kRubber, o.y + r,
+                                                pressed ? Hex(0x737b87) : kRubberTop));
+  p.Fill(Intersect(Ring(Circle(o, r - 8.0f), 2.0f), UpperHalf()), Rgba(1.0f, 1.0f, 1.0f, 0.14f));
+  // The arrow: an arc over the top from the far side to this side, and its head.
+  const Rgba arrow = pressed ? kMark : kWhite;
+  const float a0 = side < 0.0f ? 20.0f * kDeg : 35.0f * kDeg;
+  const float a1 = side < 0.0f ? 145.0f * kDeg : 160.0f * kDeg;
+  const glm::vec2 c = o + glm::vec2(0.0f, -12.0f);
+  const float arc = 44.0f;
+  p.Fill(ArcStroke(c, arc, a0, a1, 7.0f), arrow);
+  const float tipAngle = side < 0.0f ? a1 : a0;
+  const glm::vec2 end = c + arc * glm::vec2(std::cos(tipAngle), std::sin(tipAngle));
+  // The head points along the arc, on round and down this side.
+  const glm::vec2 tangent = side < 0.0f ? glm::vec2(-std::sin(tipAngle), std::cos(tipAngle))
+                                        : glm::vec2(std::sin(tipAngle), -std::cos(tipAngle));
+  const glm::vec2 normal(-tangent.y, tangent.x);
+  p.Fill(Polygon({end + tangent * 24.0f, end + normal * 17.0f - tangent * 4.0f, end - normal * 17.0f - tangent * 4.0f}),
+         arrow);
+  return p;
+}
+
 }  // namespace
 
 std::vector<Sprite> BuildControlSprites() {
@@ -170,6 +204,10 @@ std::vector<Sprite> BuildControlSprites() {
   sprites.push_back({"pedal_brake_on", Pedal(160, 136, {74.0f, 62.0f}, true, brake, true)});
   sprites.push_back({"pedal_accel", Pedal(112, 150, {50.0f, 69.0f}, false, accel, false)});
   sprites.push_back({"pedal_accel_on", Pedal(112, 150, {50.0f, 69.0f}, false, accel, true)});
+  sprites.push_back({"steer_left", SteerButton(-1.0f, false)});
+  sprites.push_back({"steer_left_on", SteerButton(-1.0f, true)});
+  sprites.push_back({"steer_right", SteerButton(1.0f, false)});
+  sprites.push_back({"steer_right_on", SteerButton(1.0f, true)});
   return sprites;
 }
 

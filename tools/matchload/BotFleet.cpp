@@ -49,6 +49,11 @@ std::string CrossDataText(uint64_t sentUs, unsigned salt) {
   return text;
 }
 
+const char* StateName(int state) {
+  static const char* const kNames[] = {"not started", "connecting", "hello", "lobby", "waiting", "exchange", "racing", "lost"};
+  return kNames[state];
+}
+
 }  // namespace
 
 uint64_t NowUs() {
@@ -58,24 +63,36 @@ uint64_t NowUs() {
 }
 
 BotFleet::BotFleet(FleetOptions options) : options_(std::move(options)) {
-  enet_address_set_host(&address_, options_.host.c_str());
+  for (const NodeAddress& node : options_.nodes) {
+    ENetAddress address{};
+    enet_address_set_host(&address, node.host.c_str());
+    address.port = node.port;
+    nodeAddresses_.push_back(address);
+  }
+  report_.nodes.resize(options_.nodes.size());
   // Room for every bot and for the connections left behind by redirects.
-  const std::size_t peers = std::min<std::size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, options_.bots * 2 + 64);
+  const std::size_t peers = std::min<std::size_t>(ENET_PROTOCOL_MAXIMUM_PEER_ID, options_.homes.size() * 2 + 64);
   host_ = enet_host_create(nullptr, peers, 1, 0, 0);
   if (host_ != nullptr) {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
   }
-  bots_.resize(static_cast<std::size_t>(options_.bots));
+  bots_.resize(options_.homes.size());
+  for (std::size_t i = 0; i < bots_.size(); ++i) bots_[i].node = options_.homes[i];
 }
 
 BotFleet::~BotFleet() {
   if (host_ != nullptr) enet_host_destroy(host_);
 }
 
-void BotFleet::StartConnect(std::size_t bot, uint16_t port) {
-  ENetAddress where = address_;
-  where.port = port;
+int BotFleet::NodeAt(const ENetAddress& where) const {
+  for (std::size_t i = 0; i < nodeAddresses_.size(); ++i) {
+    if (nodeAddresses_[i].host == where.host && nodeAddresses_[i].port == where.port) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void BotFleet::StartConnect(std::size_t bot, const ENetAddress& where) {
   ENetPeer* peer = enet_host_connect(host_, &where, 1, 0);
   Bot& b = bots_[bot];
   if (peer == nullptr) {
@@ -122,6 +139,7 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
   switch (m.type) {
     case ServerType::Welcome: {
       b.selfId = m.text;
+      if (b.askedUs == 0) b.askedUs = now;
       SetState(bot, State::Waiting, *racing_);
       ClientMessage quick;
       quick.type = ClientType::QuickMatch;
@@ -131,9 +149,23 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
       break;
     }
     case ServerType::Redirect: {
+      // Another host of the same node (no host given, or an address that is no node's first
+      // port) or another node of the cluster.
+      ENetAddress where = b.peer->address;
+      if (!m.text.empty() && enet_address_set_host(&where, m.text.c_str()) != 0) {
+        ++report_.refused;
+        ++report_.reasons["redirect to an unknown host " + m.text];
+        b.peer->data = nullptr;
+        enet_peer_disconnect(b.peer, 0);
+        SetState(bot, State::Lost, *racing_);
+        break;
+      }
+      where.port = m.port;
+      const int node = NodeAt(where);
+      if (node >= 0) b.node = node;
       b.peer->data = nullptr;
       enet_peer_disconnect(b.peer, 0);
-      StartConnect(bot, m.port);
+      StartConnect(bot, where);
       break;
     }
     case ServerType::Refused:
@@ -142,12 +174,21 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
       ++report_.reasons[std::string(match::ToString(m.type)) + ": " + m.text];
       SetState(bot, State::Lost, *racing_);
       break;
-    case ServerType::RoomConnected:
+    case ServerType::RoomConnected: {
+      NodeTally& tally = report_.nodes[static_cast<std::size_t>(b.node)];
+      ++tally.pairings;
+      const bool crossed = b.node != options_.homes[bot];
+      if (crossed) ++tally.crossNode;
+      if (b.askedUs != 0 && now >= b.askedUs) {
+        (crossed ? tally.crossPairingUs : tally.pairingUs).push_back(static_cast<uint32_t>(now - b.askedUs));
+      }
+      b.askedUs = 0;
       b.first = !m.participants.empty() && m.participants.front().id == b.selfId;
       b.gotNation = false;
       b.nextNationUs = now;
       SetState(bot, State::Exchange, *racing_);
       break;
+    }
     case ServerType::Relayed: {
       if (m.payload.empty()) break;
       if (phase == Phase::Race) ++report_.messagesReceived;
@@ -171,13 +212,16 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
         for (std::size_t i = kDigitsAt; i < m.payload.size() && m.payload[i] >= '0' && m.payload[i] <= '9'; ++i) {
           sent = sent * 10 + (m.payload[i] - '0');
         }
-        if (sent > 0 && sent <= now) report_.latencyUs.push_back(static_cast<uint32_t>(now - sent));
+        if (sent > 0 && sent <= now) {
+          report_.nodes[static_cast<std::size_t>(b.node)].latencyUs.push_back(static_cast<uint32_t>(now - sent));
+        }
       }
       break;
     }
     case ServerType::ParticipantLeft:
     case ServerType::PeerDisconnected:
       ++report_.lost;
+      ++report_.nodes[static_cast<std::size_t>(b.node)].opponentsGone;
       ++report_.reasons[std::string("opponent: ") + match::ToString(m.type)];
       SetState(bot, State::Lost, *racing_);
       break;
@@ -191,12 +235,13 @@ void BotFleet::Tick(Phase phase, uint64_t now) {
   for (std::size_t i = 0; i < bots_.size(); ++i) {
     Bot& b = bots_[i];
     if (b.state == State::NotStarted && pending_ < options_.maxPendingConnects) {
-      StartConnect(i, options_.port);
+      StartConnect(i, nodeAddresses_[static_cast<std::size_t>(b.node)]);
     } else if ((b.state == State::Connecting || b.state == State::Hello) && now - b.startedUs > kConnectTimeoutUs) {
+      const ENetAddress where = b.peer->address;
       b.peer->data = nullptr;
       enet_peer_reset(b.peer);
       if (++b.attempts < kConnectAttempts) {
-        StartConnect(i, options_.port);
+        StartConnect(i, where);
       } else {
         ++report_.refused;
         ++report_.reasons["no welcome after retries"];
@@ -232,7 +277,7 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
   racing_ = &racing;
   lost_ = &lost;
   if (host_ == nullptr) {
-    report_.refused = options_.bots;
+    report_.refused = static_cast<int>(bots_.size());
     return;
   }
   uint64_t lastTick = 0;
@@ -241,6 +286,12 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
     ENetEvent event;
     int got = enet_host_service(host_, &event, 1);
     while (got > 0) {
+      // Once the run is over, other fleets are closing their bots' connections: what that
+      // does to this fleet's rooms is the harness's own doing, not the server's.
+      if (phase.load() == Phase::Done) {
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+        break;
+      }
       const auto bot = reinterpret_cast<std::size_t>(event.peer->data);
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
@@ -256,9 +307,11 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
           enet_packet_destroy(event.packet);
           break;
         case ENET_EVENT_TYPE_DISCONNECT:
-          if (bot != 0 && bots_[bot - 1].peer == event.peer) {
+          // A bot already out (refused, opponent gone) is counted once, for that.
+          if (bot != 0 && bots_[bot - 1].peer == event.peer && bots_[bot - 1].state != State::Lost) {
             ++report_.lost;
-            ++report_.reasons[bots_[bot - 1].state == State::Racing ? "connection lost racing" : "connection lost"];
+            ++report_.nodes[static_cast<std::size_t>(bots_[bot - 1].node)].connectionsLost;
+            ++report_.reasons[std::string("connection lost ") + StateName(static_cast<int>(bots_[bot - 1].state))];
             SetState(bot - 1, State::Lost, racing);
           }
           break;
@@ -275,13 +328,14 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
     }
     enet_host_flush(host_);
   }
-  static const char* const kStateNames[] = {"not started", "connecting", "hello", "lobby",
-                                            "waiting",     "exchange",   "racing", "lost"};
   for (Bot& b : bots_) {
     if (b.state != State::Racing && b.state != State::Lost) {
-      ++report_.reasons[std::string("still ") + kStateNames[static_cast<int>(b.state)]];
+      ++report_.reasons[std::string("still ") + StateName(static_cast<int>(b.state))];
     }
-    if (b.state == State::Racing) ++report_.racing;
+    if (b.state == State::Racing) {
+      ++report_.racing;
+      ++report_.nodes[static_cast<std::size_t>(b.node)].racingAtEnd;
+    }
     if (b.peer != nullptr && b.state != State::Lost) enet_peer_disconnect(b.peer, 0);
   }
   enet_host_flush(host_);

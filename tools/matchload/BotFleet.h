@@ -4,6 +4,10 @@
 // arrives, the map from the room's first participant, then a cross-data text of the
 // game's real size every 0.25 s and a ping every 5 s. Each cross-data text carries its
 // send time, so the receiving bot measures the relay latency.
+//
+// A fleet may spread its bots over several nodes of a cluster: each bot starts on its home
+// node and follows redirects; what it sees is counted for the node it is on at the time,
+// so a room's latency and its end belong to the node the room lives on.
 #include <enet/enet.h>
 
 #include <atomic>
@@ -16,10 +20,27 @@ namespace dm::matchload {
 
 enum class Phase : int { Ramp, Race, Done };
 
-struct FleetOptions {
+// Where players reach one node: its first port.
+struct NodeAddress {
   std::string host = "127.0.0.1";
   uint16_t port = 0;
-  int bots = 0;
+};
+
+// What the bots saw on one node.
+struct NodeTally {
+  int pairings = 0;          // bots that entered a room on this node
+  int crossNode = 0;         // of those, bots that came from another node
+  int racingAtEnd = 0;       // bots racing in a room here when the run ended
+  int connectionsLost = 0;   // bots whose connection to this node dropped
+  int opponentsGone = 0;     // bots told their opponent left or dropped
+  std::vector<uint32_t> latencyUs;       // cross-data received in rooms here
+  std::vector<uint32_t> pairingUs;       // quick match to room, same node
+  std::vector<uint32_t> crossPairingUs;  // quick match to room, sent on from another node
+};
+
+struct FleetOptions {
+  std::vector<NodeAddress> nodes;  // at least one
+  std::vector<int> homes;          // each bot's home node, an index into `nodes`
   int firstBot = 0;         // number of this fleet's first bot, for names
   int maxPendingConnects = 256;
 };
@@ -30,8 +51,8 @@ struct FleetReport {
   int refused = 0;           // bots refused or failed to connect
   uint64_t crossDataSent = 0;     // during the race phase
   uint64_t messagesReceived = 0;  // every relayed message during the race phase
-  std::vector<uint32_t> latencyUs;  // cross-data, sender to receiver
   std::map<std::string, int> reasons;  // why bots were lost or refused
+  std::vector<NodeTally> nodes;        // as FleetOptions::nodes
 };
 
 class BotFleet {
@@ -59,10 +80,13 @@ class BotFleet {
     uint64_t nextPingUs = 0;
     uint64_t startedUs = 0;
     uint64_t lastSentUs = 0;
+    uint64_t askedUs = 0;  // first quick match of this search
     int attempts = 0;
+    int node = 0;          // the node this bot is on now
   };
 
-  void StartConnect(std::size_t bot, uint16_t port);
+  void StartConnect(std::size_t bot, const ENetAddress& where);
+  int NodeAt(const ENetAddress& where) const;  // -1: none of the nodes' first ports
   void HandleReceive(std::size_t bot, const uint8_t* data, std::size_t size, Phase phase, uint64_t now);
   void Tick(Phase phase, uint64_t now);
   void SendTo(std::size_t bot, const std::vector<uint8_t>& bytes);
@@ -71,7 +95,7 @@ class BotFleet {
 
   FleetOptions options_;
   ENetHost* host_ = nullptr;
-  ENetAddress address_{};
+  std::vector<ENetAddress> nodeAddresses_;
   std::vector<Bot> bots_;
   std::vector<State> pendingStates_;
   FleetReport report_;

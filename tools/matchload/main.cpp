@@ -1,12 +1,11 @@
 // draymarch-matchload: N bot pairs race through a match server on loopback for T seconds,
 // then it prints rooms held, messages relayed, relay latency p50/p99/max, the server's CPU
-// and peak resident memory. It starts draymarch-matchd itself unless told where one runs.
-// Every phase has a time limit, so a run always ends.
+// and peak resident memory. It starts draymarch-matchd itself, or a cluster of nodes with
+// their redis-server (`--nodes N`), unless told where running nodes are (`--node`). Bots
+// are spread over the nodes round-robin or by weight, and every figure is given per node
+// and in all. Every phase has a time limit, so a run always ends.
 #include <enet/enet.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,21 +20,27 @@
 
 #include "BotFleet.h"
 #include "ProcessWatch.h"
+#include "ServerProcesses.h"
 
 namespace {
 
 using dm::matchload::BotFleet;
 using dm::matchload::FleetOptions;
+using dm::matchload::NodeAddress;
+using dm::matchload::NodeTally;
 using dm::matchload::Phase;
 
 struct Options {
   int pairs = 100;
   int seconds = 20;
-  int hosts = 0;  // 0: enough for the bots
+  int hosts = 0;  // per started node; 0: enough for its bots
+  int nodes = 0;  // nodes to start; 0: one, or none when --node is given
   int botsPerFleet = 1500;
   int rampSeconds = 90;
-  std::string connect;  // HOST:PORT of a running server
-  pid_t serverPid = 0;  // its process, for CPU and memory
+  std::vector<NodeAddress> running;  // --node: nodes that run already
+  std::vector<pid_t> runningPids;    // --node-pid, in the same order
+  std::vector<int> weights;          // --weights, one per node
+  std::string redis;                 // for started nodes; empty: start one
   std::string matchd = DM_MATCHD_BIN;
   std::string serverLog = "/dev/null";
 };
@@ -45,13 +50,41 @@ void Usage() {
       "usage: draymarch-matchload [options]\n"
       "  --pairs N          bot pairs, one room each (default 100)\n"
       "  --seconds T        race time measured (default 20)\n"
-      "  --hosts N          hosts of the server it starts (default: 1 per 3,000 bots)\n"
+      "  --nodes N          start N nodes sharing one queue in a redis-server (default 1: one\n"
+      "                     server, no redis)\n"
+      "  --redis HOST:PORT  the Redis the started nodes share (default: start one)\n"
+      "  --hosts N          hosts of each started node (default: 1 per 3,000 of its bots)\n"
+      "  --node HOST:PORT   a running node to load instead (repeat for each node)\n"
+      "  --node-pid PID     that node's process, for its CPU and memory (repeat, same order)\n"
+      "  --weights A,B,...  share of the bots each node gets (default: equal, round-robin)\n"
       "  --bots-per-thread N  bots on one client thread (default 1500)\n"
       "  --ramp-seconds S   most time for connecting and pairing (default 90)\n"
-      "  --connect HOST:PORT  use a running server instead of starting one\n"
-      "  --server-pid PID   that server's process, for its CPU and memory\n"
       "  --matchd PATH      the server executable to start\n"
-      "  --server-log PATH  where the started server's log goes (default: nowhere)\n");
+      "  --server-log PATH  where the started servers' logs go (default: nowhere)\n");
+}
+
+bool ParseAddress(const std::string& text, NodeAddress& out) {
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  char* end = nullptr;
+  const long port = std::strtol(text.c_str() + colon + 1, &end, 10);
+  if (*end != '\0' || port < 1 || port > 65535) return false;
+  out.host = text.substr(0, colon);
+  out.port = static_cast<uint16_t>(port);
+  return true;
+}
+
+bool ParseWeights(const std::string& text, std::vector<int>& out) {
+  out.clear();
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    char* end = nullptr;
+    const long w = std::strtol(at, &end, 10);
+    if (end == at || w < 0 || w > 1000 || (*end != ',' && *end != '\0')) return false;
+    out.push_back(static_cast<int>(w));
+    at = *end == ',' ? end + 1 : end;
+  }
+  return !out.empty() && std::any_of(out.begin(), out.end(), [](int w) { return w > 0; });
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -67,17 +100,28 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       ++i;
       return true;
     };
+    auto text = [&](std::string& out) {
+      if (value == nullptr) return false;
+      out = value;
+      ++i;
+      return true;
+    };
     int pid = 0;
+    std::string word;
+    NodeAddress node;
     bool ok = true;
     if (arg == "--pairs") ok = number(1, 100000, o.pairs);
     else if (arg == "--seconds") ok = number(1, 3600, o.seconds);
     else if (arg == "--hosts") ok = number(1, 64, o.hosts);
+    else if (arg == "--nodes") ok = number(1, 64, o.nodes);
     else if (arg == "--bots-per-thread") ok = number(2, 4000, o.botsPerFleet);
     else if (arg == "--ramp-seconds") ok = number(1, 3600, o.rampSeconds);
-    else if (arg == "--server-pid") { ok = number(1, 1 << 30, pid); o.serverPid = pid; }
-    else if (arg == "--connect" && value != nullptr) { o.connect = value; ++i; }
-    else if (arg == "--matchd" && value != nullptr) { o.matchd = value; ++i; }
-    else if (arg == "--server-log" && value != nullptr) { o.serverLog = value; ++i; }
+    else if (arg == "--node-pid") { ok = number(1, 1 << 30, pid); o.runningPids.push_back(pid); }
+    else if (arg == "--node") { ok = text(word) && ParseAddress(word, node); o.running.push_back(node); }
+    else if (arg == "--weights") ok = text(word) && ParseWeights(word, o.weights);
+    else if (arg == "--redis") ok = text(o.redis);
+    else if (arg == "--matchd") ok = text(o.matchd);
+    else if (arg == "--server-log") ok = text(o.serverLog);
     else if (arg == "--help" || arg == "-h") { Usage(); std::exit(0); }
     else ok = false;
     if (!ok) {
@@ -85,6 +129,19 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       Usage();
       return false;
     }
+  }
+  if (!o.running.empty() && o.nodes > 0) {
+    std::fprintf(stderr, "draymarch-matchload: --node loads running nodes, --nodes starts new ones: not both\n");
+    return false;
+  }
+  if (o.runningPids.size() > o.running.size()) {
+    std::fprintf(stderr, "draymarch-matchload: more --node-pid than --node\n");
+    return false;
+  }
+  const std::size_t nodeCount = o.running.empty() ? static_cast<std::size_t>(std::max(o.nodes, 1)) : o.running.size();
+  if (!o.weights.empty() && o.weights.size() != nodeCount) {
+    std::fprintf(stderr, "draymarch-matchload: --weights wants one weight per node (%zu)\n", nodeCount);
+    return false;
   }
   return true;
 }
@@ -97,40 +154,23 @@ void RaiseOpenFileLimit() {
   }
 }
 
-// `count` consecutive free UDP ports on loopback; 0 when none were found.
-uint16_t FreePorts(int count) {
-  for (int attempt = 0; attempt < 50; ++attempt) {
-    ENetAddress any{};
-    enet_address_set_host_ip(&any, "127.0.0.1");
-    ENetHost* probe = enet_host_create(&any, 1, 1, 0, 0);
-    if (probe == nullptr) continue;
-    ENetAddress bound{};
-    enet_socket_get_address(probe->socket, &bound);
-    enet_host_destroy(probe);
-    bool free = bound.port + count - 1 <= 65535;
-    for (int i = 1; free && i < count; ++i) {
-      ENetAddress next = bound;
-      next.port = static_cast<uint16_t>(bound.port + i);
-      ENetHost* h = enet_host_create(&next, 1, 1, 0, 0);
-      free = h != nullptr;
-      if (h != nullptr) enet_host_destroy(h);
+// Each bot's home node: smooth weighted round-robin, so consecutive bots (who pair with each
+// other) sit on different nodes and every node gets its share at every point of the ramp.
+std::vector<int> AssignHomes(int bots, const std::vector<int>& weights) {
+  std::vector<int> homes(static_cast<std::size_t>(bots));
+  std::vector<long> credit(weights.size(), 0);
+  long total = 0;
+  for (int w : weights) total += w;
+  for (int b = 0; b < bots; ++b) {
+    std::size_t best = 0;
+    for (std::size_t n = 0; n < weights.size(); ++n) {
+      credit[n] += weights[n];
+      if (credit[n] > credit[best]) best = n;
     }
-    if (free) return bound.port;
+    credit[best] -= total;
+    homes[static_cast<std::size_t>(b)] = static_cast<int>(best);
   }
-  return 0;
-}
-
-pid_t StartServer(const Options& o, uint16_t port, int hosts) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  // Its room log would drown the figures.
-  if (std::freopen(o.serverLog.c_str(), "w", stderr) == nullptr) std::freopen("/dev/null", "w", stderr);
-  const std::string portText = std::to_string(port), hostsText = std::to_string(hosts),
-                    roomsText = std::to_string(o.pairs + 16);
-  execl(o.matchd.c_str(), o.matchd.c_str(), "--bind", "127.0.0.1", "--port", portText.c_str(), "--hosts",
-        hostsText.c_str(), "--max-rooms", roomsText.c_str(), static_cast<char*>(nullptr));
-  std::perror("draymarch-matchload: cannot start the server");
-  _exit(127);
+  return homes;
 }
 
 double Percentile(const std::vector<uint32_t>& sorted, double p) {
@@ -138,6 +178,16 @@ double Percentile(const std::vector<uint32_t>& sorted, double p) {
   const std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())));
   return sorted[index] / 1000.0;
 }
+
+// "p50 X ms, p99 Y ms" of the samples, sorted in place.
+std::string Spread(std::vector<uint32_t>& samples) {
+  std::sort(samples.begin(), samples.end());
+  char text[96];
+  std::snprintf(text, sizeof text, "p50 %.3f ms, p99 %.3f ms", Percentile(samples, 0.50), Percentile(samples, 0.99));
+  return text;
+}
+
+void Append(std::vector<uint32_t>& to, const std::vector<uint32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 }  // namespace
 
@@ -147,35 +197,48 @@ int main(int argc, char** argv) {
   RaiseOpenFileLimit();
   enet_initialize();
   const int bots = 2 * o.pairs;
-  const int hosts = o.hosts > 0 ? o.hosts : std::max(1, (bots + 2999) / 3000);
 
-  std::string host = "127.0.0.1";
-  uint16_t port = 0;
-  pid_t serverPid = o.serverPid;
-  bool ownServer = false;
-  if (o.connect.empty()) {
-    port = FreePorts(hosts);
-    if (port == 0) {
-      std::fprintf(stderr, "draymarch-matchload: no free ports\n");
+  dm::matchload::ServerProcesses servers;
+  std::vector<NodeAddress> nodes = o.running;
+  std::vector<pid_t> pids = o.runningPids;
+  const bool ownServers = nodes.empty();
+  const int nodeCount = ownServers ? std::max(o.nodes, 1) : static_cast<int>(nodes.size());
+  if (o.weights.empty()) o.weights.assign(static_cast<std::size_t>(nodeCount), 1);
+  int hosts = o.hosts;
+  if (ownServers) {
+    const int mostWeight = *std::max_element(o.weights.begin(), o.weights.end());
+    long weightSum = 0;
+    for (int w : o.weights) weightSum += w;
+    const long busiest = (static_cast<long>(bots) * mostWeight + weightSum - 1) / weightSum;
+    if (hosts == 0) hosts = std::max(1, static_cast<int>((busiest + 2999) / 3000));
+    dm::matchload::ServerSetup setup;
+    setup.matchd = o.matchd;
+    setup.log = o.serverLog;
+    setup.nodes = nodeCount;
+    setup.hostsPerNode = hosts;
+    setup.maxRooms = o.pairs + 16;
+    setup.redis = o.redis;
+    std::string error;
+    if (!servers.Start(setup, &error)) {
+      std::fprintf(stderr, "draymarch-matchload: %s\n", error.c_str());
       return 1;
     }
-    serverPid = StartServer(o, port, hosts);
-    ownServer = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  } else {
-    const std::size_t colon = o.connect.rfind(':');
-    host = o.connect.substr(0, colon);
-    port = static_cast<uint16_t>(std::atoi(o.connect.c_str() + colon + 1));
+    for (const auto& started : servers.Nodes()) {
+      nodes.push_back({"127.0.0.1", started.port});
+      pids.push_back(started.pid);
+    }
   }
+  pids.resize(nodes.size(), 0);
 
+  const std::vector<int> homes = AssignHomes(bots, o.weights);
   const int fleets = (bots + o.botsPerFleet - 1) / o.botsPerFleet;
   std::vector<std::unique_ptr<BotFleet>> fleet;
   for (int f = 0; f < fleets; ++f) {
     FleetOptions fo;
-    fo.host = host;
-    fo.port = port;
+    fo.nodes = nodes;
     fo.firstBot = f * o.botsPerFleet;
-    fo.bots = std::min(o.botsPerFleet, bots - fo.firstBot);
+    const int count = std::min(o.botsPerFleet, bots - fo.firstBot);
+    fo.homes.assign(homes.begin() + fo.firstBot, homes.begin() + fo.firstBot + count);
     fleet.push_back(std::make_unique<BotFleet>(fo));
   }
   std::atomic<Phase> phase{Phase::Ramp};
@@ -203,14 +266,19 @@ int main(int argc, char** argv) {
   const double rampSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - rampStart).count();
   const int racingAtStart = racing.load();
 
-  const auto before = serverPid > 0 ? dm::matchload::SampleProcess(serverPid) : dm::matchload::ProcessSample{};
+  auto sampleAll = [&] {
+    std::vector<dm::matchload::ProcessSample> samples;
+    for (pid_t pid : pids) samples.push_back(pid > 0 ? dm::matchload::SampleProcess(pid) : dm::matchload::ProcessSample{});
+    return samples;
+  };
+  const auto before = sampleAll();
   rusage selfBefore{};
   getrusage(RUSAGE_SELF, &selfBefore);
   const auto raceStart = std::chrono::steady_clock::now();
   phase = Phase::Race;
   std::this_thread::sleep_for(std::chrono::seconds(o.seconds));
   const double raceSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - raceStart).count();
-  const auto after = serverPid > 0 ? dm::matchload::SampleProcess(serverPid) : dm::matchload::ProcessSample{};
+  const auto after = sampleAll();
   const int racingAtEnd = racing.load();
   const double load = dm::matchload::LoadAverage();
   phase = Phase::Done;
@@ -218,52 +286,87 @@ int main(int argc, char** argv) {
   rusage selfAfter{};
   getrusage(RUSAGE_SELF, &selfAfter);
 
-  std::vector<uint32_t> latency;
+  std::vector<NodeTally> perNode(nodes.size());
   uint64_t sent = 0, received = 0;
   int lost = 0, refused = 0;
+  std::map<std::string, int> reasons;
   for (auto& f : fleet) {
     auto& r = f->Report();
-    latency.insert(latency.end(), r.latencyUs.begin(), r.latencyUs.end());
     sent += r.crossDataSent;
     received += r.messagesReceived;
     lost += r.lost;
     refused += r.refused;
-  }
-  std::sort(latency.begin(), latency.end());
-  std::map<std::string, int> reasons;
-  for (auto& f : fleet) {
-    for (const auto& [why, n] : f->Report().reasons) reasons[why] += n;
+    for (const auto& [why, n] : r.reasons) reasons[why] += n;
+    for (std::size_t n = 0; n < perNode.size() && n < r.nodes.size(); ++n) {
+      NodeTally& to = perNode[n];
+      const NodeTally& from = r.nodes[n];
+      to.pairings += from.pairings;
+      to.crossNode += from.crossNode;
+      to.racingAtEnd += from.racingAtEnd;
+      to.connectionsLost += from.connectionsLost;
+      to.opponentsGone += from.opponentsGone;
+      Append(to.latencyUs, from.latencyUs);
+      Append(to.pairingUs, from.pairingUs);
+      Append(to.crossPairingUs, from.crossPairingUs);
+    }
   }
   auto cpu = [](const rusage& u) {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
   };
 
-  const std::string hostsText = ownServer ? std::to_string(hosts) : std::string("(its own)");
-  std::printf("matchload: %d pairs, server hosts %s, bot threads %d, ramp %.1f s, race %.1f s\n", o.pairs,
-              hostsText.c_str(), fleets, rampSeconds, raceSeconds);
-  std::printf("rooms held: %d of %d at the start of the race, %d at its end (bots lost %d, refused %d)\n",
-              racingAtStart / 2, o.pairs, racingAtEnd / 2, lost, refused);
+  const std::string hostsText = ownServers ? std::to_string(hosts) : std::string("(their own)");
+  std::printf("matchload: %d pairs over %zu node%s, hosts per node %s, bot threads %d, ramp %.1f s, race %.1f s\n",
+              o.pairs, nodes.size(), nodes.size() == 1 ? "" : "s", hostsText.c_str(), fleets, rampSeconds, raceSeconds);
+  NodeTally all;
+  for (std::size_t n = 0; n < nodes.size(); ++n) {
+    NodeTally& t = perNode[n];
+    const long homeBots = std::count(homes.begin(), homes.end(), static_cast<int>(n));
+    std::printf("node %zu %s:%u: bots %ld, pairings %d (%d sent from other nodes), rooms held %d, lost connections %d,"
+                " opponents gone %d\n",
+                n + 1, nodes[n].host.c_str(), nodes[n].port, homeBots, t.pairings / 2, t.crossNode, t.racingAtEnd / 2,
+                t.connectionsLost, t.opponentsGone);
+    std::printf("  relay latency %s (%zu samples)", Spread(t.latencyUs).c_str(), t.latencyUs.size());
+    if (pids[n] > 0) {
+      std::printf("; cpu %.1f%% of one core, peak rss %.1f MiB",
+                  100.0 * (after[n].cpuSeconds - before[n].cpuSeconds) / raceSeconds, after[n].peakResidentKiB / 1024.0);
+    }
+    std::printf("\n");
+    all.connectionsLost += t.connectionsLost;
+    all.opponentsGone += t.opponentsGone;
+    Append(all.latencyUs, t.latencyUs);
+    Append(all.pairingUs, t.pairingUs);
+    Append(all.crossPairingUs, t.crossPairingUs);
+  }
+  std::printf("all: rooms held %d of %d at the start of the race, %d at its end (bots lost %d, refused %d;"
+              " lost connections %d, opponents gone %d)\n",
+              racingAtStart / 2, o.pairs, racingAtEnd / 2, lost, refused, all.connectionsLost, all.opponentsGone);
   for (const auto& [why, n] : reasons) std::printf("  %d x %s\n", n, why.c_str());
   std::printf("messages relayed: %llu (%.0f/s); cross-data sent %llu\n", static_cast<unsigned long long>(received),
               static_cast<double>(received) / raceSeconds, static_cast<unsigned long long>(sent));
-  std::printf("relay latency: p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu samples)\n", Percentile(latency, 0.50),
-              Percentile(latency, 0.99), latency.empty() ? 0.0 : latency.back() / 1000.0, latency.size());
-  if (serverPid > 0) {
-    std::printf("server cpu: %.1f%% of one core; peak rss %.1f MiB\n",
-                100.0 * (after.cpuSeconds - before.cpuSeconds) / raceSeconds, after.peakResidentKiB / 1024.0);
+  std::sort(all.latencyUs.begin(), all.latencyUs.end());
+  std::printf("relay latency: p50 %.3f ms, p99 %.3f ms, max %.3f ms (%zu samples)\n", Percentile(all.latencyUs, 0.50),
+              Percentile(all.latencyUs, 0.99), all.latencyUs.empty() ? 0.0 : all.latencyUs.back() / 1000.0,
+              all.latencyUs.size());
+  // From a bot's first quick match to its room, waiting for an opponent included.
+  std::printf("quick match to room: same node %s (%zu bots)", Spread(all.pairingUs).c_str(), all.pairingUs.size());
+  if (nodes.size() > 1) {
+    std::printf("; sent on from another node %s (%zu bots)", Spread(all.crossPairingUs).c_str(), all.crossPairingUs.size());
+  }
+  std::printf("\n");
+  double serverCpu = 0;
+  long serverPeak = 0;
+  for (std::size_t n = 0; n < pids.size(); ++n) {
+    if (pids[n] <= 0) continue;
+    serverCpu += after[n].cpuSeconds - before[n].cpuSeconds;
+    serverPeak += after[n].peakResidentKiB;
+  }
+  if (serverCpu > 0 || serverPeak > 0) {
+    std::printf("server cpu: %.1f%% of one core; peak rss %.1f MiB (all nodes)\n", 100.0 * serverCpu / raceSeconds,
+                serverPeak / 1024.0);
   }
   std::printf("harness cpu: %.1f%% of one core; load average %.2f\n", 100.0 * (cpu(selfAfter) - cpu(selfBefore)) / raceSeconds,
               load);
-
-  if (ownServer) {
-    kill(serverPid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 500 && waitpid(serverPid, &status, WNOHANG) == 0; ++i) usleep(10000);
-    if (waitpid(serverPid, &status, WNOHANG) == 0) {
-      kill(serverPid, SIGKILL);
-      waitpid(serverPid, &status, 0);
-    }
-  }
-  const bool held = racingAtEnd == bots && !latency.empty();
+  servers.Stop();
+  const bool held = racingAtEnd == bots && !all.latencyUs.empty();
   return held ? 0 : 1;
 }

@@ -1,12 +1,13 @@
 // draymarch-services-load [--clients N] [--seconds S] [--sqlite-only]
 //
 // Starts the services server as its own process (on SQLite; then two processes sharing one
-// throw-away PostgreSQL database and one rewards file, the clients spread over both), and
+// throw-away PostgreSQL database, the clients spread over both), and
 // drives it with N concurrent clients, each an account of its own, for S seconds:
 // 40 % save uploads, 25 % board submits, 25 % board reads, 10 % reward-code requests.
 // Prints requests/s and latency percentiles per run, then checks that nothing was lost or
-// paid twice: every account's save in use has the highest count its client uploaded, and
-// each install was paid the shared reward code exactly once.
+// paid twice: every account's save in use has the highest count its client uploaded, no
+// install was paid the shared reward code twice, and the code, good for half the clients,
+// paid exactly as many installs as it has uses.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,11 +63,15 @@ int Admin(const std::vector<std::string>& options) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+// The shared code is good for half the clients: the rest must be refused.
+int CodeUses(int clients) { return std::max(1, clients / 2); }
+
 struct ClientResult {
   std::vector<double> latenciesMs;
   int failures = 0;
   std::int64_t highestUpload = 0;
   std::int64_t goldPaid = 0;
+  bool askedForCode = false;
   std::string token;
 };
 
@@ -111,6 +116,7 @@ void Client(int index, const std::vector<int>& ports, double seconds, ClientResu
       }
       if (pick < 90) return http.Get("/leaderboard?board=leaderboard_stage_star_rank&top=10", auth);
       const std::string request = Hex(bits, 16);
+      out.askedForCode = true;
       auto answer = http.Post(("/reward?catalogue=1001&uuid=" + uuid + "&request=" + request + "&code=LOADTEST").c_str());
       if (answer && answer->status == 200) {
         out.goldPaid += std::atoll(answer->body.c_str());
@@ -153,9 +159,17 @@ bool Workload(const char* title, const std::vector<int>& ports, int clients, dou
     if (count != r.highestUpload) ++lost;
     if (r.goldPaid > 5) ++paidWrong;
   }
-  std::printf("%s: saves not at their highest count: %d; installs paid the code more than once: %d\n", title, lost,
-              paidWrong);
-  return failures == 0 && lost == 0 && paidWrong == 0;
+  int paidInstalls = 0;
+  int asked = 0;
+  for (const auto& r : results) {
+    paidInstalls += r.goldPaid > 0 ? 1 : 0;
+    asked += r.askedForCode ? 1 : 0;
+  }
+  const int uses = std::min(CodeUses(clients), asked);
+  std::printf("%s: saves not at their highest count: %d; installs paid the code more than once: %d; "
+              "installs paid: %d of the %d uses they could take\n",
+              title, lost, paidWrong, paidInstalls, uses);
+  return failures == 0 && lost == 0 && paidWrong == 0 && paidInstalls == uses;
 }
 
 }  // namespace
@@ -186,7 +200,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     const std::string db = dir + "/services.db";
-    Admin({"--db", db, "--add-code", "LOADTEST", "5", "1000000"});
+    Admin({"--db", db, "--add-code", "LOADTEST", "5", std::to_string(CodeUses(clients))});
     std::vector<std::string> options = {"--db", db};
     options.insert(options.end(), open.begin(), open.end());
     Server s = Start(options);
@@ -199,9 +213,8 @@ int main(int argc, char** argv) {
       std::printf("PostgreSQL: skipped (%s)\n", pg.problem().c_str());
     } else {
       const std::string url = pg.NewDatabase();
-      const std::string rewards = dir + "/rewards.db";
-      Admin({"--db", url, "--rewards-db", rewards, "--add-code", "LOADTEST", "5", "1000000"});
-      std::vector<std::string> options = {"--db", url, "--rewards-db", rewards};
+      Admin({"--db", url, "--add-code", "LOADTEST", "5", std::to_string(CodeUses(clients))});
+      std::vector<std::string> options = {"--db", url};
       options.insert(options.end(), open.begin(), open.end());
       Server a = Start(options);
       Server b = Start(options);

@@ -65,6 +65,8 @@ std::vector<ClipSpec> MakeCatalog() {
        &Mono<StartBell>},
       {"Sounds/SFX/Sn26", "bus horn, two tones a major third apart", "steering wheel centre tapped (horn)", K::Effect,
        -3.0, &Mono<HornBlast>},
+      {"Sounds/SFX/ParkingSensor", "short pure high beep, C7", "reversing near an obstacle, faster the nearer",
+       K::Effect, -8.0, &Mono<ParkingBeep>},
   };
 }
 

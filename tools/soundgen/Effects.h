@@ -21,6 +21,7 @@ Signal EngineIdleLoop();   // diesel idle rumble, an exact two-second loop
 Signal CrashHit();         // punchy thud with crunch and rattle
 Signal GateMotor();        // electric motor whirr of a gate arm or turntable
 Signal HornBlast();        // bus horn, two tones a major third apart
+Signal ParkingBeep();      // the parking sensor's short high beep
 Signal CoinPickup();       // two-note bright coin chime
 Signal LifePickup();       // warm rising arpeggio
 Signal CheckpointChime();  // two marimba notes rising a fifth

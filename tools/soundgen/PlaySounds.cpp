@@ -182,6 +182,19 @@ Signal HornTone(double lowHz, double highHz, double seconds, double resonanceHz)
 
 Signal HornBlast() { return HornTone(311.1, 392.0, 0.45, 1100.0); }
 
+Signal ParkingBeep() {
+  // Short and pure, so that beeps a tenth of a second apart still read as separate.
+  Signal out(SampleCount(0.09));
+  Phase tone;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = Seconds(i);
+    const double phase = tone.Advance(2093.0);  // C7
+    const double value = Sine(phase) + 0.12 * Sine(2.0 * phase);
+    out[i] = static_cast<float>(value * Gate(t, 0.003, 0.06, 0.025));
+  }
+  return out;
+}
+
 Signal CoinPickup() {
   Signal out(SampleCount(0.8));
   Phase first;

@@ -211,6 +211,54 @@ Canvas SwitchFace(bool music, bool on) {
   });
 }
 
+// The parking sensor: the back of a bus with the sensor's sound waves behind it.
+Sdf SensorGlyph(P c, float s) {
+  const P rear{c.x - 0.18f * s, c.y};
+  Sdf g = RoundBox(rear, 0.22f * s, 0.34f * s, 0.06f * s);
+  g = Subtract(g, RoundBox({rear.x, rear.y - 0.12f * s}, 0.15f * s, 0.12f * s, 0.03f * s));
+  for (int i = 0; i < 3; ++i) {
+    const float r = (0.16f + 0.13f * static_cast<float>(i)) * s;
+    g = Union(g, Polyline(Arc({rear.x + 0.16f * s, c.y}, r, -40, 40, 12), 0.045f * s));
+  }
+  return g;
+}
+
+// A game controller with the short strokes of a rumble on each side.
+Sdf RumbleGlyph(P c, float s) {
+  Sdf pad = Union(Capsule({c.x - 0.22f * s, c.y}, {c.x + 0.22f * s, c.y}, 0.2f * s),
+                  Union(Circle({c.x - 0.26f * s, c.y + 0.12f * s}, 0.15f * s), Circle({c.x + 0.26f * s, c.y + 0.12f * s}, 0.15f * s)));
+  pad = Subtract(pad, Capsule({c.x - 0.34f * s, c.y - 0.02f * s}, {c.x - 0.18f * s, c.y - 0.02f * s}, 0.03f * s));
+  pad = Subtract(pad, Capsule({c.x - 0.26f * s, c.y - 0.1f * s}, {c.x - 0.26f * s, c.y + 0.06f * s}, 0.03f * s));
+  pad = Subtract(pad, Circle({c.x + 0.26f * s, c.y - 0.02f * s}, 0.045f * s));
+  for (const float side : {-1.0f, 1.0f}) {
+    pad = Union(pad, Capsule({c.x + side * 0.5f * s, c.y - 0.22f * s}, {c.x + side * 0.56f * s, c.y - 0.12f * s}, 0.03f * s));
+    pad = Union(pad, Capsule({c.x + side * 0.5f * s, c.y + 0.22f * s}, {c.x + side * 0.56f * s, c.y + 0.12f * s}, 0.03f * s));
+  }
+  return pad;
+}
+
+// Switch faces of the pause popup's extra choices, in the look of the sound switches.
+Canvas ChoiceFace(bool sensor, bool on) {
+  const ButtonColors colors = on ? (sensor ? YellowButton() : Purple()) : GreyButton();
+  return Face(250, 140, colors, 56, {125, 52}, [sensor, on](Canvas& c, P p) {
+    Glyph(c, sensor ? SensorGlyph(p, 108) : RumbleGlyph(p, 112));
+    if (!on) {
+      const Sdf slash = SlashShape(p, 108);
+      c.Fill(Offset(slash, 5), color::kWhite);
+      c.Fill(slash, color::kRedDark);
+    }
+  });
+}
+
+// The round - and + buttons of the controls' size and opacity.
+Canvas StepButton(bool plus) {
+  return Face(64, 64, BlueButton(), 32, {32, 30}, [plus](Canvas& c, P p) {
+    Sdf sign = Capsule({p.x - 26, p.y}, {p.x + 26, p.y}, 7);
+    if (plus) sign = Union(sign, Capsule({p.x, p.y - 26}, {p.x, p.y + 26}, 7));
+    Glyph(c, sign);
+  });
+}
+
 // Link tiles: 160 x 132, icon above the caption.
 template <class DrawIcon>
 Canvas Tile(const ButtonColors& colors, DrawIcon draw) {
@@ -366,6 +414,12 @@ std::vector<Picture> MakeOptionPictures() {
       {"05_option/btn_yes", [] { return YesNoButton(true); }},
       {"05_option/btn_no", [] { return YesNoButton(false); }},
       {"05_option/btn_more", MoreButton},
+      {"05_option/switch_sensor_on", [] { return ChoiceFace(true, true); }},
+      {"05_option/switch_sensor_off", [] { return ChoiceFace(true, false); }},
+      {"05_option/switch_rumble_on", [] { return ChoiceFace(false, true); }},
+      {"05_option/switch_rumble_off", [] { return ChoiceFace(false, false); }},
+      {"05_option/btn_step_minus", [] { return StepButton(false); }},
+      {"05_option/btn_step_plus", [] { return StepButton(true); }},
       {"05_option/gold_pile", GoldPile},
       {"05_option/gift_title", GiftTitle},
       {"05_option/trophy_big", TrophyBig},

@@ -220,6 +220,25 @@ Canvas ControlLayout(bool mirrored) {
   return c;
 }
 
+// The same phone with the pedals bottom left and two steering buttons bottom right.
+Canvas SteerButtonLayout() {
+  Canvas c(340, 200);
+  const Sdf screen = RoundBox({170, 100}, 160, 90, 22);
+  c.Fill(screen, VerticalGradient(10, Hex(0x8fd0ff), 190, Hex(0x5b9bd6)));
+  c.Fill(RoundBox({170, 150}, 160, 40, 22), Hex(0x4e5866, 0.55f));
+  c.Fill(Ring(Offset(screen, -3.0f), 3.0f), Hex(0x1b2433));
+  for (const float side : {-1.0f, 1.0f}) {
+    const P centre{side < 0.0f ? 218.0f : 282.0f, 128.0f};
+    c.Fill(Circle(centre, 24), Hex(0x222833));
+    // An arrow pointing its way.
+    c.Fill(Polygon({{centre.x + side * 13, centre.y}, {centre.x - side * 7, centre.y - 12}, {centre.x - side * 7, centre.y + 12}}),
+           color::kWhite);
+  }
+  c.Fill(RoundBox({48, 128}, 16, 30, 6), color::kRed);
+  c.Fill(RoundBox({92, 120}, 16, 38, 6), color::kGreen);
+  return c;
+}
+
 std::vector<Picture> MakePictures() {
   std::vector<Picture> p = {
       {"01_ingame/result/result_text_clear", [] { return Ribbon(Hex(0xffd84a), Hex(0xf08a0c), Hex(0xc45f08)); }},
@@ -249,6 +268,7 @@ std::vector<Picture> MakePictures() {
       {"04_result/control_selected", ControlSelected},
       {"04_result/control_type1", [] { return ControlLayout(false); }},
       {"04_result/control_type2", [] { return ControlLayout(true); }},
+      {"04_result/control_type3", SteerButtonLayout},
   };
   // The video button's picture per language (the button shows the same art in each).
   for (const char* suffix : {"ko", "en", "ja", "zh_hans", "zh_hant", "de", "it", "es", "fr", "id", "pt-br", "vi", "tr",

@@ -57,6 +57,7 @@ bool MatchServer::Start(const ServerOptions& options, std::string* error) {
       return false;
     }
     cluster.ticketTtlMs = std::max(options.clusterTicketTtlMs, 300);
+    cluster.holdMs = std::max(options.clusterHoldMs, 100);
     ServerShared* log = shared.get();
     cluster.log = [log](const std::string& line) { log->Log(line); };
     auto queue = std::make_unique<RedisMatchQueue>(cluster);

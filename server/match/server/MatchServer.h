@@ -44,6 +44,7 @@ struct ServerOptions {
   std::string redis;
   std::string advertise;
   int clusterTicketTtlMs = 6000;  // a dead node's tickets leave the queue after this
+  int clusterHoldMs = 5000;  // a ticket kept for a newcomer sent to its node, before others may have it
   // Room events and refusals, one line each; stderr when empty. Called from host threads,
   // one call at a time.
   std::function<void(const std::string&)> log;

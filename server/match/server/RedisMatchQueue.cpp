@@ -17,18 +17,18 @@ constexpr const char* kHoldPrefix = "dm:match:hold:";
 // How long one Redis call may take before the node treats Redis as gone.
 constexpr int kRedisTimeoutMs = 2000;
 
-// How long a ticket is held for a newcomer sent to its node; unclaimed, it goes back into
-// the queue (the newcomer's client may have died on the way).
-constexpr int kHoldMs = 5000;
-
 // KEYS: queue, sequence. ARGV: this node, the newcomer's member, ticket TTL (ms), ticket
-// key prefix, the newcomer's own player id (may be empty), hold key prefix, hold time (ms).
+// key prefix, the newcomer's own player id (may be empty), hold key prefix, hold time (ms),
+// how long the newcomer may still claim it (ms).
 // Returns {"pair", member} for a ticket of this node (taken from the queue), {"elsewhere",
 // node} when the oldest waits on another node, or {"queued"}.
 //
 // A newcomer sent elsewhere takes the oldest ticket out of the queue and holds it under
 // its own player id, so it finds that opponent when it asks again over there instead of
-// chasing whoever is oldest by then. The id is the player's word and nobody checks it:
+// chasing whoever is oldest by then. Once the hold lapses the ticket's node puts it back
+// into the queue for anyone, but the newcomer may still claim it a while longer: arriving
+// late, before its node put the ticket back, it would otherwise queue beside it, and two
+// tickets in the queue never meet each other. The id is the player's word and nobody checks it:
 // posing as another player gets only the opponent that player would have met, and the
 // real one is paired as usual. Tickets whose node let them lapse are swept out on the way.
 constexpr const char* kPairScript = R"lua(
@@ -37,6 +37,7 @@ if ARGV[5] ~= '' then
   if held then
     redis.call('DEL', ARGV[6] .. 'player:' .. ARGV[5], ARGV[6] .. 'ticket:' .. held)
     if redis.call('GET', ARGV[4] .. held) == ARGV[1] then
+      redis.call('ZREM', KEYS[1], held)
       redis.call('DEL', ARGV[4] .. held)
       return {'pair', held}
     end
@@ -53,7 +54,7 @@ for _, member in ipairs(redis.call('ZRANGE', KEYS[1], 0, 63)) do
   else
     if ARGV[5] ~= '' then
       redis.call('ZREM', KEYS[1], member)
-      redis.call('SET', ARGV[6] .. 'player:' .. ARGV[5], member, 'PX', ARGV[7])
+      redis.call('SET', ARGV[6] .. 'player:' .. ARGV[5], member, 'PX', ARGV[8])
       redis.call('SET', ARGV[6] .. 'ticket:' .. member, ARGV[5], 'PX', ARGV[7])
     end
     return {'elsewhere', node}
@@ -185,9 +186,12 @@ Pairing RedisMatchQueue::PairOrEnqueue(const Ticket& newcomer) {
       mine_.emplace(newcomer.id, newcomer);  // the local expiry still answers the player
       return pairing;
     }
-    Reply reply = Command(redis_, "EVAL %s 2 %s %s %s %s %s %s %s %s %d", kPairScript, kQueueKey, kSequenceKey,
+    // Claimable until the ticket is surely back in the queue (its node refreshes every
+    // third of the TTL) or paired.
+    const int claimMs = options_.holdMs + options_.ticketTtlMs;
+    Reply reply = Command(redis_, "EVAL %s 2 %s %s %s %s %s %s %s %s %d %d", kPairScript, kQueueKey, kSequenceKey,
                           node_.c_str(), member.c_str(), ttl.c_str(), kTicketPrefix, newcomer.playerId.c_str(),
-                          kHoldPrefix, kHoldMs);
+                          kHoldPrefix, options_.holdMs, claimMs);
     if (!reply || reply->type != REDIS_REPLY_ARRAY || reply->elements < 1 ||
         reply->element[0]->type != REDIS_REPLY_STRING) {
       Log(std::string("redis pairing failed: ") + (reply && reply->type == REDIS_REPLY_ERROR ? reply->str : "no answer"));

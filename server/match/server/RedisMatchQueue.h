@@ -32,6 +32,7 @@ struct RedisQueueOptions {
   std::string advertiseHost;  // where players reach this node
   uint16_t advertisePort = 0;
   int ticketTtlMs = 6000;     // refreshed every third of it
+  int holdMs = 5000;          // a ticket is kept this long for the newcomer sent to its node
   std::function<void(const std::string&)> log;
 };
 

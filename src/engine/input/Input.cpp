@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/input/TextInput.h"
 
 namespace dm {
 namespace {
@@ -238,7 +239,7 @@ const ButtonState* PadButton(int pad, GamepadButton button) {
 
 const ButtonState* KeyState(Key key) {
   const int k = static_cast<int>(key);
-  if (k <= 0 || k >= kKeyCount || State().gameInputHeld) return nullptr;
+  if (k <= 0 || k >= kKeyCount || State().gameInputHeld || TextInput::ownsKeyboard()) return nullptr;
   return &State().keys[static_cast<size_t>(k)];
 }
 
@@ -268,7 +269,7 @@ bool Input::anyKeyDown() {
   const InputState& s = State();
   if (s.gameInputHeld) return false;
   auto pressed = [](const ButtonState& b) { return b.down; };
-  if (std::any_of(s.keys.begin(), s.keys.end(), pressed)) return true;
+  if (!TextInput::ownsKeyboard() && std::any_of(s.keys.begin(), s.keys.end(), pressed)) return true;
   if (std::any_of(s.mouseButtons.begin(), s.mouseButtons.end(), pressed)) return true;
   for (const PadState& pad : s.pads) {
     if (std::any_of(pad.buttons.begin(), pad.buttons.end(), pressed)) return true;
@@ -277,6 +278,7 @@ bool Input::anyKeyDown() {
 }
 
 bool Input::GetBackKeyDown() {
+  if (TextInput::ownsKeyboard()) return false;  // the field being edited takes it as cancel
   if (GetKeyDown(Key::Escape)) return true;
   for (int pad = 0; pad < kMaxGamepads; ++pad) {
     if (GetGamepadButtonDown(pad, GamepadButton::Back)) return true;
@@ -307,6 +309,18 @@ bool Input::GetMouseButtonUp(int button) {
 
 glm::vec2 Input::mousePosition() { return State().mouse; }
 
+namespace {
+GamepadRumble* gamepadRumble = nullptr;
+}  // namespace
+
+void Input::SetGamepadRumble(GamepadRumble* rumble) { gamepadRumble = rumble; }
+
+bool Input::RumbleGamepad(int pad, float low, float high, float seconds) {
+  if (gamepadRumble == nullptr || !IsGamepadConnected(pad) || !(seconds > 0.0f)) return false;
+  auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; };
+  return gamepadRumble->Rumble(pad, unit(low), unit(high), std::min(seconds, 10.0f));
+}
+
 bool Input::IsGamepadConnected(int pad) { return ValidPad(pad) && State().pads[static_cast<size_t>(pad)].connected; }
 
 float Input::GetGamepadAxis(int pad, GamepadAxis axis) {
@@ -333,6 +347,7 @@ bool Input::GetGamepadButtonUp(int pad, GamepadButton button) {
 void Input::InjectKey(Key key, bool down) {
   const int k = static_cast<int>(key);
   if (k <= 0 || k >= kKeyCount) return;
+  if (down) TextInput::NoteKeyPressed(key);
   Queue({EventKind::Key, k, 0, down, {}, 0.0f});
 }
 
@@ -379,12 +394,14 @@ void Input::InjectGamepadAxis(int pad, GamepadAxis axis, float value) {
 void Input::InjectGamepadButton(int pad, GamepadButton button, bool down) {
   const int b = static_cast<int>(button);
   if (!ValidPad(pad) || b < 0 || b >= kGamepadButtonCount) return;
+  if (down && button == GamepadButton::Back) TextInput::InjectEditKey(TextEditKey::Cancel);
   Queue({EventKind::GamepadButton, pad, b, down, {}, 0.0f});
 }
 
 void Input::InjectReleaseAll() { Queue({EventKind::ReleaseAll, 0, 0, false, {}, 0.0f}); }
 
 void Input::BeginFrame() {
+  TextInput::BeginFrame();
   InputState& s = State();
   for (ButtonState& b : s.keys) ClearTransitions(b);
   for (ButtonState& b : s.mouseButtons) ClearTransitions(b);
@@ -422,7 +439,10 @@ void Input::BeginFrame() {
   std::sort(s.pointers.begin(), s.pointers.end(), [](const Pointer& a, const Pointer& b) { return a.id < b.id; });
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+  State() = InputState{};
+  TextInput::Reset();
+}
 
 void Input::SetGameInputHeld(bool held) {
   InputState& s = State();

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/input/Gamepad.h"
+#include "engine/input/GamepadRumble.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pointer.h"
 
@@ -47,6 +48,12 @@ class Input {
   static bool GetGamepadButton(int pad, GamepadButton button);
   static bool GetGamepadButtonDown(int pad, GamepadButton button);
   static bool GetGamepadButtonUp(int pad, GamepadButton button);
+  // Shakes a connected controller (strengths 0 to 1, clamped); false when it is not
+  // connected, cannot rumble, or no back end makes controllers rumble.
+  static bool RumbleGamepad(int pad, float low, float high, float seconds);
+  // The back end that makes controllers rumble (null: none). It must outlive its use or
+  // be unset first.
+  static void SetGamepadRumble(GamepadRumble* rumble);
 
   // Injection (back ends, scripts, tests). Events queue up until the next frame starts.
   static void InjectKey(Key key, bool down);

@@ -1,7 +1,7 @@
 #pragma once
-// The system clipboard, for a share. The desktop build puts the text there through SDL;
-// without a video back end (headless runs, tests) it is kept in memory only, so a share
-// can still be checked.
+// The system clipboard: a share puts text there, a text field pastes from it. The desktop
+// build uses SDL's; without a video back end (headless runs, tests) the text is kept in
+// memory only, so a share and a paste can still be checked.
 #include <string>
 
 namespace dm {
@@ -12,6 +12,9 @@ class HostClipboard {
   static bool SetText(const std::string& text);
   // The last text handed to SetText in this run ("" when none).
   static const std::string& lastText();
+  // What a paste takes: the system clipboard's text, or without a window the last text
+  // handed to SetText ("" when none).
+  static std::string GetText();
 };
 
 }  // namespace dm

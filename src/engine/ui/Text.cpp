@@ -58,6 +58,15 @@ float Text::preferredWidth() {
   return static_cast<float>(LayoutText(text, s).blockWidth);
 }
 
+float Text::WidthOf(std::string_view part) {
+  TextSettings s = CurrentSettings(lastPixelsPerUnit_);
+  s.horizontalOverflow = HorizontalWrapMode::Overflow;
+  s.verticalOverflow = VerticalWrapMode::Overflow;
+  s.bestFit = false;
+  s.richText = false;
+  return static_cast<float>(LayoutText(part, s).blockWidth) / s.pixelsPerUnit;
+}
+
 float Text::preferredHeight() {
   TextSettings s = CurrentSettings(1.0f);
   s.verticalOverflow = VerticalWrapMode::Overflow;

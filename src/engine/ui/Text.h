@@ -9,6 +9,7 @@
 // preferred size is known.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
@@ -45,6 +46,9 @@ class Text : public Graphic {
   // The size the text wants without wrapping, in canvas units.
   float preferredWidth();
   float preferredHeight();
+  // The width `part` would take on one line with this label's font and size, in canvas
+  // units at the scale the label was last drawn with (a text field's caret is placed by it).
+  float WidthOf(std::string_view part);
   // The layout at the label's current settings, at the scale it was last drawn with (one
   // pixel per unit until drawn).
   const TextLayout& layout() { return layout(lastPixelsPerUnit_); }

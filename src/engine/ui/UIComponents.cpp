@@ -9,6 +9,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 
@@ -23,6 +24,7 @@ void RegisterUIComponents() {
   ComponentRegistry::Register<Text>();
   ComponentRegistry::Register<Button>();
   ComponentRegistry::Register<Toggle>();
+  ComponentRegistry::Register<TextField>();
   ComponentRegistry::Register<ToggleGroup>();
   ComponentRegistry::Register<GridLayoutGroup>();
 }

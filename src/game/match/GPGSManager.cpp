@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
+#include "game/platform/CloudSave.h"
 #include "game/platform/GameApplication.h"
 #include "game/platform/OnlineReports.h"
 #include "game/ui/UIManager.h"
@@ -95,6 +96,8 @@ void GPGSManager::SignIn(int signInWith, const std::vector<std::uint8_t>* myData
 
 void GPGSManager::SignOut() {
   Client().SignOut();
+  // With a services server the account stops too; the local store goes on.
+  CloudSave::Instance()->PlayerSignedOut();
   Write("LOGOUT");
   if (onLogout) onLogout();
 }
@@ -106,6 +109,8 @@ void GPGSManager::signinSuccess(bool isSuccess) {
     return;
   }
   Write("sign-in success: LOGIN");
+  // Before LOGIN, whose re-reports then reach the account as well.
+  CloudSave::Instance()->PlayerSignedIn();
   if (onLogin) onLogin();
   // The pending request stays: a later sign-in repeats it unless SignIn replaced it.
   switch (_signInWith) {

@@ -20,6 +20,7 @@
 #include "game/stage/GameView.h"
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/GearButton.h"
+#include "game/vehicle/Rumble.h"
 
 namespace dm::game {
 namespace {
@@ -147,6 +148,7 @@ void ParkingArea::Complete() {
   // Out of the mission group first, so the in-game view counts one mission less now.
   objects::MoveUpOneLevel(*transform());
   objects::PlaySfx(kDoneSound);
+  RumbleOnParked();
   Destroy(gameObject());
   if (GameView* view = objects::FindGameView()) view->RefreshMission(false, true);
 }

@@ -92,7 +92,7 @@ void AdaptManager::SendReward() {
   GameObject* anchor = GameObject::Find("btnReward");
   MainManager* main = MainManager::Instance();
   Log::Info(main->uuid);
-  SupportKit::RequestRewardCode(anchor, SupportKit::CatalogueNumber(), main->uuid,
+  SupportKit::RequestRewardCode(anchor, SupportKit::CatalogueNumber(), main->uuid, "",
                                 [](const std::optional<std::string>& reply) {
                                   if (!AdaptManager::Exists()) return;
                                   AdaptManager::Instance()->OnRewardReply(reply);

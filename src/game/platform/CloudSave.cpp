@@ -10,6 +10,7 @@
 #include "game/platform/AdaptManager.h"
 #include "game/platform/BridgeTypes.h"
 #include "game/platform/GameApplication.h"
+#include "game/platform/OnlineReports.h"
 #include "game/platform/SupportKit.h"
 #include "game/progress/FileManager.h"
 
@@ -31,11 +32,37 @@ bool IsToken(const std::string& text) {
 
 bool CloudSave::Configured() { return !SupportKit::ServicesServerBase().empty(); }
 
+bool CloudSave::Online() { return Configured() && !Instance()->signedOut(); }
+
+bool CloudSave::signedOut() const { return Preferences::GetInt(kSignedOutKey, 0) != 0; }
+
+void CloudSave::PlayerSignedOut() {
+  if (signedOut()) return;
+  Preferences::SetInt(kSignedOutKey, 1);
+  Preferences::Save();
+  if (Configured()) Log::Info("CloudSave: signed out; nothing goes to the services server until the next sign-in");
+}
+
+void CloudSave::PlayerSignedIn() {
+  if (!signedOut()) return;
+  Preferences::DeleteKey(kSignedOutKey);
+  Preferences::Save();
+  if (!Configured()) return;
+  Log::Info("CloudSave: signed in again; the account's record is fetched and this one sent");
+  Fetch();
+  SaveWritten();
+  OnlineReports::Instance()->SendWaiting();
+}
+
 bool CloudSave::HasAccount() const { return IsToken(Preferences::GetString(kTokenKey)); }
 
 std::string CloudSave::Header() const { return "Bearer " + Preferences::GetString(kTokenKey); }
 
 void CloudSave::EnsureAccount(std::function<void(bool ok)> then) {
+  if (signedOut()) {
+    then(false);
+    return;
+  }
   if (HasAccount()) {
     then(true);
     return;
@@ -68,7 +95,8 @@ void CloudSave::SaveWritten() {
 }
 
 void CloudSave::Update() {
-  if (!pending_ || uploading_ || joining_) return;
+  // Signed out, a save stays pending: it goes up after the next sign-in.
+  if (!pending_ || uploading_ || joining_ || signedOut()) return;
   quietFor_ += Time::unscaledDeltaTime();
   if (quietFor_ >= kDebounceSeconds) Upload();
 }
@@ -104,7 +132,7 @@ void CloudSave::Upload() {
 }
 
 void CloudSave::Fetch() {
-  if (!Configured() || !HasAccount() || fetching_) return;
+  if (!Online() || !HasAccount() || fetching_) return;
   fetching_ = true;
   Http::GetAsync(
       SupportKit::ServicesServerBase() + "/save", kTimeoutSeconds,
@@ -124,7 +152,7 @@ void CloudSave::Fetch() {
 }
 
 void CloudSave::RequestLinkCode(CodeReply reply) {
-  if (!Configured()) {
+  if (!Online()) {
     reply(std::nullopt);
     return;
   }
@@ -148,7 +176,7 @@ void CloudSave::RequestLinkCode(CodeReply reply) {
 }
 
 void CloudSave::RedeemLinkCode(const std::string& code, DoneReply reply) {
-  if (!Configured() || joining_) {
+  if (!Online() || joining_) {
     reply(false);
     return;
   }

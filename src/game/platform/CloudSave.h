@@ -9,6 +9,12 @@
 // time, in the background; the server keeps the highest count. On start-up, and when this
 // install joins an account by a link code, the account's record comes back through the
 // bridge's saved-game load, which keeps whichever of local and cloud has the higher count.
+//
+// The account follows the play-services sign-in: once the player signs out, nothing is
+// sent (saves and reports stay in the data folder and the local store as always, across
+// restarts too); the next sign-in fetches the account's record, uploads the current one and
+// lets the reports go out again. A player who never signed in (a silent sign-in that
+// failed) keeps the account made on first contact.
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +32,13 @@ class CloudSave : public MonoSingleton<CloudSave> {
 
   static bool Configured();
   bool HasAccount() const;
+  static constexpr const char* kSignedOutKey = "onlineSignedOut";
+  // The player signed out of play services, or signed in (again).
+  void PlayerSignedOut();
+  void PlayerSignedIn();
+  bool signedOut() const;
+  // Configured and not signed out: the account's calls may go out.
+  static bool Online();
 
   // A save happened: upload the current record soon.
   void SaveWritten();
@@ -43,7 +56,10 @@ class CloudSave : public MonoSingleton<CloudSave> {
   void EnsureAccount(std::function<void(bool ok)> then);
 
   bool uploading() const { return uploading_; }
-  bool busy() const { return uploading_ || pending_ || joining_ || fetching_ || askingCode_ || !waiters_.empty(); }
+  // Something is on its way (a save waiting while signed out is not).
+  bool busy() const {
+    return uploading_ || (pending_ && !signedOut()) || joining_ || fetching_ || askingCode_ || !waiters_.empty();
+  }
   int uploadsSent() const { return uploadsSent_; }
 
   void Update() override;

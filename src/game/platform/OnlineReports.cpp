@@ -15,7 +15,8 @@ namespace dm::game {
 
 namespace {
 
-bool Online() { return CloudSave::Configured() && CloudSave::Instance()->HasAccount(); }
+// Signed in with an account: a report can go at once.
+bool Online() { return CloudSave::Online() && CloudSave::Instance()->HasAccount(); }
 
 Http::Headers Auth() { return {{"Authorization", "Bearer " + Preferences::GetString(CloudSave::kTokenKey)}}; }
 
@@ -31,7 +32,7 @@ void OnlineReports::ReportScore(const std::string& board, std::int64_t score) {
   KeepHighest(scores_, board, score);
   if (Online()) {
     Send(true, board, scores_[board]);
-  } else {
+  } else if (CloudSave::Online()) {
     SendOnceJoined();
   }
 }
@@ -41,7 +42,7 @@ void OnlineReports::ReportSteps(const std::string& achievement, std::int64_t ste
   KeepHighest(steps_, achievement, steps);
   if (Online()) {
     Send(false, achievement, steps_[achievement]);
-  } else {
+  } else if (CloudSave::Online()) {
     SendOnceJoined();
   }
 }
@@ -94,7 +95,7 @@ void OnlineReports::Update() {
 }
 
 void OnlineReports::FetchBoard(const std::string& board, int top, BoardReply reply) {
-  if (!CloudSave::Configured()) {
+  if (!CloudSave::Online()) {
     reply(std::nullopt);
     return;
   }

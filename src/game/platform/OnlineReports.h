@@ -3,7 +3,8 @@
 // beside the play-services client's own reports. Only with a "servicesServer" set; the first
 // report makes the install an account (CloudSave). A report that does not arrive (offline) is kept, the
 // highest value per id, and sent again once the server answers: the server keeps the best
-// of each, so sending again never lowers anything.
+// of each, so sending again never lowers anything. Signed out of play services nothing is
+// sent; the reports wait for the next sign-in, which reports everything again.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "game/platform/GdprPopup.h"
 #include "game/platform/GdprScene.h"
+#include "game/platform/LinkCodePopup.h"
+#include "game/platform/RewardCodePopup.h"
 #include "game/platform/playservices/AchievementsPopup.h"
 #include "game/platform/playservices/LeaderboardsPopup.h"
 
@@ -10,6 +12,8 @@ namespace dm::game {
 
 void RegisterServiceScreenComponents() {
   ComponentRegistry::Register<GdprPopup>();
+  ComponentRegistry::Register<RewardCodePopup>();
+  ComponentRegistry::Register<LinkCodePopup>();
   ComponentRegistry::Register<GdprScene>();
   ComponentRegistry::Register<playservices::AchievementsPopup>();
   ComponentRegistry::Register<playservices::LeaderboardsPopup>();

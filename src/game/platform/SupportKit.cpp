@@ -15,7 +15,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
 #include "game/platform/AdaptManager.h"
+#include "game/platform/RewardCodePopup.h"
 #include "game/progress/MainManager.h"
+#include "game/ui/UIManager.h"
 
 namespace dm::game {
 namespace {
@@ -240,11 +242,11 @@ std::string SupportKit::UrlEncode(const std::string& text) { return PercentEncod
 std::string SupportKit::CatalogueNumber() { return Setting("catalogueNumber", kCatalogueDefault); }
 
 std::string SupportKit::RewardUrl(const std::string& server, const std::string& catalogueNumber,
-                                  const std::string& uuid, const std::string& requestId) {
+                                  const std::string& uuid, const std::string& requestId, const std::string& code) {
   const std::string base = ServerBase(server);
   if (base.empty()) return "";
   return base + "/reward?catalogue=" + PercentEncode(catalogueNumber) + "&uuid=" + PercentEncode(uuid) +
-         "&request=" + PercentEncode(requestId);
+         "&request=" + PercentEncode(requestId) + (code.empty() ? "" : "&code=" + PercentEncode(code));
 }
 
 std::string SupportKit::RewardConfirmUrl(const std::string& server, const std::string& uuid,
@@ -254,10 +256,20 @@ std::string SupportKit::RewardConfirmUrl(const std::string& server, const std::s
   return base + "/reward/confirm?uuid=" + PercentEncode(uuid) + "&request=" + PercentEncode(requestId);
 }
 
-void SupportKit::RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
-                                   RewardReply reply) {
-  if (!reply) return;
+void SupportKit::ShowRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
+                                RewardReply reply) {
   Log::Info("SupportKit: reward code for " + std::string(anchor != nullptr ? anchor->name() : "no anchor"));
+  if (UIManager::Instance()->Show(RewardCodePopup::GetViewName(), Options{{"catalogue", catalogueNumber},
+                                                                         {"uuid", uuid},
+                                                                         {"reply", std::move(reply)}}) == nullptr) {
+    Log::Warning("SupportKit: the reward-code popup could not be opened");
+  }
+}
+
+void SupportKit::RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
+                                   const std::string& code, RewardReply reply) {
+  if (!reply) return;
+  if (anchor != nullptr) Log::Info("SupportKit: reward code for " + anchor->name());
   const std::string server = Settings::Get().GetString("servicesServer");
   if (ServerBase(server).empty()) {
     Log::Info("SupportKit: no services server; no reward codes");
@@ -266,13 +278,13 @@ void SupportKit::RequestRewardCode(GameObject* anchor, const std::string& catalo
   }
   const std::string owed = Preferences::GetString(kRewardConfirmKey);
   if (!IsRequestId(owed)) {
-    AskForReward(catalogueNumber, uuid, std::move(reply));
+    AskForReward(catalogueNumber, uuid, code, std::move(reply));
     return;
   }
   // Gold already credited must be final on the server before anything new is asked for,
   // or the new request would be paid it again.
   Http::PostAsync(RewardConfirmUrl(server, uuid, owed), "", "text/plain", kRewardTimeoutSeconds,
-                  [catalogueNumber, uuid, owed, reply = std::move(reply)](const HttpResponse& response) {
+                  [catalogueNumber, uuid, code, owed, reply = std::move(reply)](const HttpResponse& response) {
                     if (!response.ok) {
                       Log::Warning("SupportKit: the last reward could not be confirmed: " + response.error);
                       reply(std::nullopt);
@@ -282,20 +294,39 @@ void SupportKit::RequestRewardCode(GameObject* anchor, const std::string& catalo
                       Preferences::DeleteKey(kRewardConfirmKey);
                       Preferences::Save();
                     }
-                    AskForReward(catalogueNumber, uuid, reply);
+                    AskForReward(catalogueNumber, uuid, code, reply);
                   });
 }
 
-void SupportKit::AskForReward(const std::string& catalogueNumber, const std::string& uuid, RewardReply reply) {
-  const std::string server = Settings::Get().GetString("servicesServer");
-  std::string requestId = Preferences::GetString(kRewardRequestKey);
-  if (!IsRequestId(requestId)) {
-    requestId = NewRequestId();
-    Preferences::SetString(kRewardRequestKey, requestId);
-    Preferences::Save();
+void SupportKit::AskForReward(const std::string& catalogueNumber, const std::string& uuid, const std::string& code,
+                              RewardReply reply) {
+  const std::string waiting = Preferences::GetString(kRewardRequestKey);
+  if (IsRequestId(waiting)) {
+    const std::string waitingCode = Preferences::GetString(kRewardRequestCodeKey);
+    if (waitingCode == code) {
+      SendReward(catalogueNumber, uuid, waiting, code, std::move(reply), nullptr);
+      return;
+    }
+    // An earlier request never got its answer: asked again first, with its own code, so
+    // what the server paid it reaches the player; then the new code goes.
+    Log::Info("SupportKit: an earlier reward request is asked again first");
+    SendReward(catalogueNumber, uuid, waiting, waitingCode, reply, [catalogueNumber, uuid, code, reply] {
+      RequestRewardCode(nullptr, catalogueNumber, uuid, code, reply);
+    });
+    return;
   }
-  Http::PostAsync(RewardUrl(server, catalogueNumber, uuid, requestId), "", "text/plain", kRewardTimeoutSeconds,
-                  [server, uuid, requestId, reply = std::move(reply)](const HttpResponse& response) {
+  const std::string requestId = NewRequestId();
+  Preferences::SetString(kRewardRequestKey, requestId);
+  Preferences::SetString(kRewardRequestCodeKey, code);
+  Preferences::Save();
+  SendReward(catalogueNumber, uuid, requestId, code, std::move(reply), nullptr);
+}
+
+void SupportKit::SendReward(const std::string& catalogueNumber, const std::string& uuid, const std::string& requestId,
+                            const std::string& code, RewardReply reply, std::function<void()> then) {
+  const std::string server = Settings::Get().GetString("servicesServer");
+  Http::PostAsync(RewardUrl(server, catalogueNumber, uuid, requestId, code), "", "text/plain", kRewardTimeoutSeconds,
+                  [server, uuid, requestId, reply = std::move(reply), then = std::move(then)](const HttpResponse& response) {
                     if (!response.ok) {
                       // The id stays: the next request asks again with it and is paid the same.
                       Log::Warning("SupportKit: reward-code request failed: " + response.error);
@@ -309,6 +340,7 @@ void SupportKit::AskForReward(const std::string& catalogueNumber, const std::str
                     if (!decimal) return;  // nothing was credited: ask again with the same id
                     // Credited: this id must never be paid again; tell the server so.
                     Preferences::DeleteKey(kRewardRequestKey);
+                    Preferences::DeleteKey(kRewardRequestCodeKey);
                     Preferences::SetString(kRewardConfirmKey, requestId);
                     Preferences::Save();
                     Http::PostAsync(RewardConfirmUrl(server, uuid, requestId), "", "text/plain", kRewardTimeoutSeconds,
@@ -318,6 +350,7 @@ void SupportKit::AskForReward(const std::string& catalogueNumber, const std::str
                                       Preferences::DeleteKey(kRewardConfirmKey);
                                       Preferences::Save();
                                     });
+                    if (then) then();
                   });
 }
 

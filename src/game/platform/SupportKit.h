@@ -63,26 +63,36 @@ class SupportKit {
                           std::function<void()> onDisagree);
   static std::string AgreeKrTitle();
 
-  // Reward codes: asks the services server ("servicesServer" setting) what this install has
-  // been granted; `reply` gets the granted gold as decimal text (0 or less: failure), or
-  // nothing when no answer came in time. Without a server the answer is "0" at once.
+  // Reward codes. ShowRewardCode is the kit's reward-code service: it opens the popup in
+  // which the player types a code, redeems it and hands the answer to `reply` (the popup
+  // closes; closed without redeeming, `reply` is never called).
+  //
+  // RequestRewardCode asks the services server ("servicesServer" setting) what `code`
+  // gives this install ("" asks for the gold granted to the install itself); `reply` gets
+  // the gold as decimal text (0 or less: failure), or nothing when no answer came in time.
+  // Without a server the answer is "0" at once.
   //
   // Payment is acknowledged so no gold is lost between server and save: the request
-  // carries an id kept in the preferences until the answer has reached `reply` (which
-  // credits and saves the gold); a request that got no answer, or whose game stopped
-  // before crediting, asks again with the same id and the server pays the same grant
-  // again. Once credited the id is confirmed to the server, which makes the payment
-  // final; a confirmation still owed is sent before the next request.
+  // carries an id kept in the preferences, with its code, until the answer has reached
+  // `reply` (which credits and saves the gold); a request that got no answer, or whose
+  // game stopped before crediting, asks again with the same id and code and the server
+  // pays the same again. A new code typed while an earlier request still waits for its
+  // answer asks the earlier one again first (both answers reach `reply`). Once credited
+  // the id is confirmed to the server, which makes the payment final; a confirmation still
+  // owed is sent before the next request.
   using RewardReply = std::function<void(const std::optional<std::string>& reply)>;
   static constexpr float kRewardTimeoutSeconds = 5.0f;
-  static constexpr const char* kRewardRequestKey = "rewardRequestId";    // asked, not yet credited
-  static constexpr const char* kRewardConfirmKey = "rewardConfirmId";    // credited, not yet confirmed
+  static constexpr const char* kRewardRequestKey = "rewardRequestId";      // asked, not yet credited
+  static constexpr const char* kRewardRequestCodeKey = "rewardRequestCode";  // the code it asked for
+  static constexpr const char* kRewardConfirmKey = "rewardConfirmId";      // credited, not yet confirmed
+  static void ShowRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
+                             RewardReply reply);
   static void RequestRewardCode(GameObject* anchor, const std::string& catalogueNumber, const std::string& uuid,
-                                RewardReply reply);
+                                const std::string& code, RewardReply reply);
   static std::string CatalogueNumber();
   // The request's address for a server ("http://host:port"), or "" when it has none.
   static std::string RewardUrl(const std::string& server, const std::string& catalogueNumber,
-                               const std::string& uuid, const std::string& requestId);
+                               const std::string& uuid, const std::string& requestId, const std::string& code = "");
   static std::string RewardConfirmUrl(const std::string& server, const std::string& uuid,
                                       const std::string& requestId);
   // The configured services server as "http://host:port" (no trailing slash), "" for none.
@@ -92,7 +102,11 @@ class SupportKit {
 
  private:
   static void OpenPage(const std::string& what, const std::string& url);
-  static void AskForReward(const std::string& catalogueNumber, const std::string& uuid, RewardReply reply);
+  static void AskForReward(const std::string& catalogueNumber, const std::string& uuid, const std::string& code,
+                           RewardReply reply);
+  // Sends one request; `then` runs after an answer that was credited.
+  static void SendReward(const std::string& catalogueNumber, const std::string& uuid, const std::string& requestId,
+                         const std::string& code, RewardReply reply, std::function<void()> then);
 
   static inline std::string override_;
   static inline std::string moreGamesPackage_;

@@ -22,8 +22,11 @@
 #include "game/stage/MetaInfo.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/CameraControlButton.h"
+#include "game/vehicle/ControlValues.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/Rumble.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
 
@@ -170,8 +173,12 @@ void GameView::StartTutorial() {
   RefreshMission(false, false);
   transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
   glm::vec3 targetPos{0.0f};
+  const bool steerButtons = MainManager::Instance()->GetControlType() == CONTROL_STEER_BUTTONS;
   if (_stageNumber == 1) {
     if (CameraControlButton* camera = _btnCameraCon.get()) targetPos = camera->transform()->localPosition();
+  } else if (steerButtons && _btnSteerRight.get() != nullptr) {
+    // The button layout teaches the right steering button, where the wheel's sweep would be.
+    targetPos = transform()->InverseTransformPoint(_btnSteerRight->transform()->position());
   } else if (HandleButton* wheel = _btnHand.get()) {
     targetPos = wheel->transform()->localPosition();
   }
@@ -179,8 +186,10 @@ void GameView::StartTutorial() {
   LambdaFunc exit = [self] {
     if (GameView* view = self.get()) view->StartPlay();
   };
-  UIManager::Instance()->Show("TutorialPopup",
-                              Options{{"stageNum", _stageNumber}, {"targetPos", targetPos}, {"exit", exit}});
+  UIManager::Instance()->Show("TutorialPopup", Options{{"stageNum", _stageNumber},
+                                                       {"targetPos", targetPos},
+                                                       {"steerButtons", steerButtons},
+                                                       {"exit", exit}});
 }
 
 void GameView::StartPlay() {
@@ -277,6 +286,7 @@ Routine GameView::ShieldClock(float addTimer) {
 
 void GameView::AddCrashCount(const glm::vec3& crashPoint) {
   PlaySfx(kCrashSound);
+  RumbleOnCrash();
   const bool shielded = _itemTime > 0.0f;
   if (!shielded) {
     _crashCount += 1;
@@ -418,6 +428,7 @@ void GameView::CatchFallenBus() {
 }
 
 void GameView::Update() {
+  KeepControlsOnScreen();
   CatchFallenBus();
   if (!_missionObject) return;
   if (GameObject* direction = _objDirection.get()) direction->SetActive(false);

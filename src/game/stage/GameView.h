@@ -11,6 +11,7 @@
 //   GameViewActions.cpp ..... RunGameAction (pause, item, result, retry, next, continue,
 //                             exit, scene change, disconnects), buttons and the back key
 //   GameViewDisplay.cpp ..... SetChild (widgets) and the display update of every Refresh
+//   GameViewControls.cpp .... the control layouts, the controls' size and opacity
 //   GameViewGhost.cpp ....... the ghost bus, recording and the cross-data of a race
 //
 // Stage objects find the view as the component of the scene object "GameView".
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/ComponentRegistry.h"
@@ -44,6 +46,7 @@ class GearButton;
 class GhostObject;
 class HandleButton;
 class PlayerController;
+class SteerButton;
 class TutorialPointerImage;
 
 class GameView : public ViewBase {
@@ -166,6 +169,12 @@ class GameView : public ViewBase {
   // GameViewDisplay.cpp
   void UpdateDisplay();
   void LayoutForControlType(int controlType);
+  // The size of the canvas the controls are placed on (reference units).
+  glm::vec2 ControlCanvasSize() const;
+  // Places the controls again when the window's shape, their size or their opacity changed
+  // since they were placed.
+  void KeepControlsOnScreen();
+  void ReleaseSteerButtons();
   void ShowPanels();
   void ShowItemButton();
   void ShowShield();
@@ -242,6 +251,17 @@ class GameView : public ViewBase {
   Ref<Image> _imgAccel;
   Ref<GearButton> _btnGear;
   Ref<HandleButton> _btnHand;
+  Ref<GameObject> _pnlSteer;  // the steering buttons of the button layout
+  Ref<SteerButton> _btnSteerLeft;
+  Ref<SteerButton> _btnSteerRight;
+  // What the controls were last placed for (control type -1: not placed yet).
+  struct ControlsPlaced {
+    glm::vec2 canvas{0.0f};
+    int scale = 0;
+    int opacity = 0;
+    int controlType = -1;
+  };
+  ControlsPlaced _controlsPlaced;
   Ref<CameraControlButton> _btnCameraCon;
   Ref<GameObject> _objDirection;
   Ref<Text> _lblTimer;

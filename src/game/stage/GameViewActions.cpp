@@ -86,6 +86,7 @@ void GameView::ReleaseControls() {
   if (BreakAccelButton* pedals = _btnBreakAccel.get()) pedals->OnPointerUp(nullptr);
   if (HandleButton* wheel = _btnHand.get()) wheel->OnPointerUp(nullptr);
   if (GearButton* gear = _btnGear.get()) gear->OnPointerUp(nullptr);
+  ReleaseSteerButtons();
 }
 
 void GameView::ActionPause() {

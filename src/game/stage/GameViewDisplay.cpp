@@ -26,25 +26,11 @@
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
 
 namespace {
-
-// Widget positions of the two control types (the second mirrors the first).
-struct ControlLayout {
-  glm::vec2 pnlBtns;
-  glm::vec2 pnlParkingInfo;
-  glm::vec2 btnBreakAccel;
-  glm::vec2 btnGear;
-  glm::vec2 btnHand;
-  glm::vec2 leftMirror;
-  glm::vec2 rightMirror;
-};
-constexpr ControlLayout kLayouts[2] = {
-    {{-585, 223}, {-290, 300}, {-467, -287}, {557, 210}, {452, -195}, {-462, 220}, {410, 220}},
-    {{585, 223}, {290, 300}, {467, -287}, {-557, 210}, {-452, -195}, {-405, 220}, {470, 220}},
-};
 
 constexpr Color kShieldBlue{0.0f, 0.3372549f, 0.972549f, 1.0f};
 constexpr glm::vec3 kPointerJump{8.944272f, -17.888544f, 0.0f};  // 20 units to the lower right
@@ -76,11 +62,6 @@ void SetActive(const Ref<GameObject>& object, bool active) { SetActive(object.ge
 
 void SetCameraShown(const Ref<Camera>& camera, bool shown) {
   if (Camera* c = camera.get()) c->SetEnabled(shown);
-}
-
-// Control layouts are given on the reference canvas; each control keeps to its screen edge.
-void PlaceLocal(GameObject* object, const glm::vec2& position) {
-  if (object != nullptr) PinToScreen(*RectTransform::Require(object), position);
 }
 
 void SetText(const Ref<Text>& label, const std::string& text) {
@@ -133,6 +114,9 @@ void GameView::SetChild() {
   _imgAccel = ComponentIn<Image>(pedals, "imgAccel");
   _btnGear = ComponentIn<GearButton>(root, "btnGear");
   _btnHand = ComponentIn<HandleButton>(root, "btnHand");
+  _pnlSteer = ObjectIn(root, "pnlSteer");
+  _btnSteerLeft = ComponentIn<SteerButton>(root, "btnSteerLeft");
+  _btnSteerRight = ComponentIn<SteerButton>(root, "btnSteerRight");
   _btnCameraCon = ComponentIn<CameraControlButton>(root, "btnCameraControl");
   _objDirection = ObjectIn(root, "objDirection");
   _lblTimer = ComponentIn<Text>(root, "lblTimer");
@@ -176,18 +160,6 @@ void GameView::UpdateDisplay() {
   ShowCockpit();
   ShowClock();
   ShowTutorialPointer();
-}
-
-void GameView::LayoutForControlType(int controlType) {
-  if (controlType != 0 && controlType != 1) return;
-  const ControlLayout& layout = kLayouts[controlType];
-  PlaceLocal(_pnlBtns.get(), layout.pnlBtns);
-  PlaceLocal(_pnlParkingInfo.get(), layout.pnlParkingInfo);
-  if (BreakAccelButton* pedals = _btnBreakAccel.get()) PlaceLocal(pedals->gameObject(), layout.btnBreakAccel);
-  if (GearButton* gear = _btnGear.get()) PlaceLocal(gear->gameObject(), layout.btnGear);
-  if (HandleButton* wheel = _btnHand.get()) PlaceLocal(wheel->gameObject(), layout.btnHand);
-  PlaceLocal(_leftMirror.get(), layout.leftMirror);
-  PlaceLocal(_rightMirror.get(), layout.rightMirror);
 }
 
 void GameView::ShowPanels() {
@@ -314,12 +286,14 @@ void GameView::PointAtGear(int gear, int controlType) {
   const GearButton* selector = _btnGear.get();
   GameObject* image = selector != nullptr ? selector->GearImage(gear) : nullptr;
   if (pointer == nullptr) return;
-  if (image == nullptr || (controlType != 0 && controlType != 1)) {
+  // The button layout keeps the gear selector where the first layout has it.
+  const bool gearOnRight = controlType == CONTROL_WHEEL_RIGHT || controlType == CONTROL_STEER_BUTTONS;
+  if (image == nullptr || (!gearOnRight && controlType != CONTROL_WHEEL_LEFT)) {
     pointer->Hide();
     return;
   }
   const glm::vec3 center = image->transform()->position();
-  if (controlType == 0) {
+  if (gearOnRight) {
     pointer->SetTarget(center, glm::vec3(-20.0f, 0.0f, 0.0f), false);
   } else {
     pointer->SetTarget(center, glm::vec3(20.0f, 0.0f, 0.0f), true);

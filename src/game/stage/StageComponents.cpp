@@ -4,6 +4,7 @@
 #include "game/stage/GameController.h"
 #include "game/stage/GameScene.h"
 #include "game/stage/GameView.h"
+#include "game/stage/ParkingSensorBar.h"
 
 namespace dm::game {
 
@@ -11,6 +12,7 @@ void RegisterStageComponents() {
   ComponentRegistry::Register<GameScene>();
   ComponentRegistry::Register<GameController>();
   ComponentRegistry::Register<GameView>();
+  ComponentRegistry::Register<ParkingSensorBar>();
 }
 
 }  // namespace dm::game

@@ -29,16 +29,40 @@ void SetSafeAreaInset(float units) {
   safeAreaInset = std::isfinite(units) ? std::clamp(units, 0.0f, kReferenceCanvas.x / 4.0f) : 0.0f;
 }
 
-void PinToScreen(RectTransform& widget, const glm::vec2& referencePosition) {
-  const glm::vec2 anchor(AnchorFor(referencePosition.x, kEdgeRegionX), AnchorFor(referencePosition.y, kEdgeRegionY));
-  // The anchor point on the reference canvas, from its centre.
-  const glm::vec2 anchorPoint = (anchor - glm::vec2(0.5f)) * kReferenceCanvas;
-  glm::vec2 offset = referencePosition - anchorPoint;
+glm::vec2 EdgeAnchor(const glm::vec2& referencePosition) {
+  return {AnchorFor(referencePosition.x, kEdgeRegionX), AnchorFor(referencePosition.y, kEdgeRegionY)};
+}
+
+namespace {
+
+// The pivot's offset from its anchor point, the same on every canvas.
+glm::vec2 OffsetFromAnchor(const glm::vec2& referencePosition) {
+  const glm::vec2 anchor = EdgeAnchor(referencePosition);
+  glm::vec2 offset = referencePosition - (anchor - glm::vec2(0.5f)) * kReferenceCanvas;
   if (anchor.x == 0.0f) offset.x += safeAreaInset;
   if (anchor.x == 1.0f) offset.x -= safeAreaInset;
+  return offset;
+}
+
+}  // namespace
+
+glm::vec2 PinnedPosition(const glm::vec2& referencePosition, const glm::vec2& canvasSize) {
+  return (EdgeAnchor(referencePosition) - glm::vec2(0.5f)) * canvasSize + OffsetFromAnchor(referencePosition);
+}
+
+void PinToScreen(RectTransform& widget, const glm::vec2& referencePosition) {
+  const glm::vec2 anchor = EdgeAnchor(referencePosition);
   widget.SetAnchorMin(anchor);
   widget.SetAnchorMax(anchor);
-  widget.SetAnchoredPosition(offset);
+  widget.SetAnchoredPosition(OffsetFromAnchor(referencePosition));
+}
+
+void PinAt(RectTransform& widget, const glm::vec2& referencePosition, const glm::vec2& canvasPosition,
+           const glm::vec2& canvasSize) {
+  const glm::vec2 anchor = EdgeAnchor(referencePosition);
+  widget.SetAnchorMin(anchor);
+  widget.SetAnchorMax(anchor);
+  widget.SetAnchoredPosition(canvasPosition - (anchor - glm::vec2(0.5f)) * canvasSize);
 }
 
 void EdgePin::Awake() {

@@ -25,6 +25,16 @@ inline constexpr float kEdgeRegionY = 150.0f;
 // to the edges that position is near.
 void PinToScreen(RectTransform& widget, const glm::vec2& referencePosition);
 
+// The anchor of a widget placed at `referencePosition`: per axis 0 (low edge), 1 (high
+// edge) or 0.5 (middle).
+glm::vec2 EdgeAnchor(const glm::vec2& referencePosition);
+// Where PinToScreen puts that widget's pivot on a canvas of `canvasSize` (centre origin).
+glm::vec2 PinnedPosition(const glm::vec2& referencePosition, const glm::vec2& canvasSize);
+// Anchors the widget as PinToScreen would for `referencePosition`, with its pivot at
+// `canvasPosition` on a canvas of `canvasSize`.
+void PinAt(RectTransform& widget, const glm::vec2& referencePosition, const glm::vec2& canvasPosition,
+           const glm::vec2& canvasSize);
+
 // How far edge widgets keep from the left and right edges, in reference units (0 by default).
 float SafeAreaInset();
 void SetSafeAreaInset(float units);

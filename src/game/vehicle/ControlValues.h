@@ -21,4 +21,12 @@ enum PedalState : int {
   PEDAL_BRAKE = 2,
 };
 
+// The control layouts of the in-game screen (the device settings' controlType).
+enum ControlType : int {
+  CONTROL_WHEEL_RIGHT = 0,  // pedals bottom left, wheel bottom right, gears top right
+  CONTROL_WHEEL_LEFT = 1,   // the same mirrored
+  CONTROL_STEER_BUTTONS = 2,  // as the first, with two steering buttons in place of the wheel
+};
+inline constexpr int kControlTypeCount = 3;
+
 }  // namespace dm::game

@@ -52,7 +52,9 @@ glm::vec2 HandleButton::ToWheelPoint(const glm::vec2& screenPosition) const {
     rootSize = root->size();
     wheelCentre = glm::vec2(root->transform()->InverseTransformPoint(transform()->position()));
   }
-  return (screenPosition - halfScreen) * rootSize / screenSize - wheelCentre;
+  // In the wheel's own units: a wheel drawn bigger has a bigger hub to tap for the horn.
+  const float scale = transform()->localScale().x > 0.0f ? transform()->localScale().x : 1.0f;
+  return ((screenPosition - halfScreen) * rootSize / screenSize - wheelCentre) / scale;
 }
 
 void HandleButton::OnPointerDown(const PointerEventData* data) {
@@ -114,8 +116,8 @@ void HandleButton::UpdateDesktopSteering() {
 
   // Arrow keys: left turns the wheel counter-clockwise (the bus turns left).
   const KeyBindings& keys = KeyBindings::Current();
-  const bool left = keys.Held(DriveAction::SteerLeft);
-  const bool right = keys.Held(DriveAction::SteerRight);
+  const bool left = keys.Held(DriveAction::SteerLeft) || _steerButtonLeft;
+  const bool right = keys.Held(DriveAction::SteerRight) || _steerButtonRight;
   float keyTurn = 0.0f;
   if (left) keyTurn += 1.0f;
   if (right) keyTurn -= 1.0f;
@@ -145,6 +147,18 @@ void HandleButton::Update() {
   UpdateDesktopSteering();
   // While a key or the stick holds the wheel it does not spring back.
   if (!_keyHolding) SetRotateToZero(Time::deltaTime() * _toZeroVelocity);
+}
+
+void HandleButton::HoldSteerButton(int direction, bool held) {
+  if (direction > 0) _steerButtonLeft = held;
+  if (direction < 0) _steerButtonRight = held;
+}
+
+void HandleButton::SetShown(bool shown) {
+  if (shown == _shown) return;
+  _shown = shown;
+  if (!shown) _isHandling = false;
+  for (Transform* child : transform()->children()) child->gameObject()->SetActive(shown);
 }
 
 void HandleButton::ShowRotation() {

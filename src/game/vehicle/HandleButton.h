@@ -8,6 +8,9 @@
 // once they are let go), and so does a game controller's left stick; its Y button sounds
 // the horn, as does H on the keyboard.
 //
+// In the steering-button layout the wheel is not drawn and takes no touches; the two
+// steering buttons hold it turning instead (SteerButton), at the arrow keys' rate.
+//
 // The picture that turns is the child "imgHandle" when there is one, else this object.
 #include <glm/vec2.hpp>
 
@@ -36,6 +39,12 @@ class HandleButton : public Component {
   // Sounds the horn: traffic cars within MetaInfo::carHornDistance of the bus move on.
   void Horn();
 
+  // A steering button held (direction +1 counter-clockwise, -1 clockwise) or let go.
+  void HoldSteerButton(int direction, bool held);
+  // Shows or hides the wheel's pictures; hidden, it cannot be touched but still steers.
+  void SetShown(bool shown);
+  bool isShown() const { return _shown; }
+
   void Awake() override;
   void Update() override;
   bool WantsPointerEvents() const override { return true; }
@@ -44,7 +53,8 @@ class HandleButton : public Component {
   void OnPointerUp(const PointerEventData* data) override;
   void Fields(FieldVisitor& visitor) override;
 
-  // A pointer position (window pixels) relative to the wheel's centre, in UI units.
+  // A pointer position (window pixels) relative to the wheel's centre, in UI units of the
+  // wheel at its own size (divided by the size the player chose for the controls).
   glm::vec2 ToWheelPoint(const glm::vec2& screenPosition) const;
 
  private:
@@ -56,7 +66,10 @@ class HandleButton : public Component {
   bool _isHandling = false;
   float _toZeroVelocity = 100.0f;
   Transform* _wheelPicture = nullptr;
-  bool _keyHolding = false;  // arrow keys or the stick hold the wheel this frame
+  bool _keyHolding = false;  // arrow keys, a steering button or the stick hold the wheel this frame
+  bool _steerButtonLeft = false;
+  bool _steerButtonRight = false;
+  bool _shown = true;
 };
 
 }  // namespace dm::game

@@ -6,7 +6,10 @@
 #include "game/vehicle/CameraTraking.h"
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
+#include "game/vehicle/HornButton.h"
+#include "game/vehicle/ParkingSensor.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
 
@@ -17,6 +20,9 @@ void RegisterVehicleComponents() {
   ComponentRegistry::Register<BreakAccelButton>();
   ComponentRegistry::Register<CameraControlButton>();
   ComponentRegistry::Register<CameraTraking>();
+  ComponentRegistry::Register<SteerButton>();
+  ComponentRegistry::Register<HornButton>();
+  ComponentRegistry::Register<ParkingSensor>();
 }
 
 }  // namespace dm::game

@@ -12,6 +12,7 @@
 #include "game/vehicle/GearButton.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/KeyBindings.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
 
@@ -20,6 +21,10 @@ namespace {
 // The pointer holds the wheel this far from its hub (UI units), well clear of the horn.
 constexpr float kGripRadius = 120.0f;
 constexpr int kAutopilotPointerId = 7;
+constexpr int kSteerLeftPointerId = 8;
+constexpr int kSteerRightPointerId = 9;
+// With the buttons the wheel only moves at their rate; closer than this it counts as there.
+constexpr float kButtonDeadBand = 5.0f;
 
 template <class T>
 T* FindControl(const char* name) {
@@ -39,6 +44,8 @@ bool BusControls::Bind() {
   if (_wheel.get() == nullptr) _wheel = FindControl<HandleButton>("btnHand");
   if (_gear.get() == nullptr) _gear = FindControl<GearButton>("btnGear");
   if (_pedals.get() == nullptr) _pedals = FindControl<BreakAccelButton>("btnBreakAccel");
+  if (_steerLeft.get() == nullptr) _steerLeft = FindControl<SteerButton>("btnSteerLeft");
+  if (_steerRight.get() == nullptr) _steerRight = FindControl<SteerButton>("btnSteerRight");
   return bound();
 }
 
@@ -66,9 +73,44 @@ void BusControls::PressWheel() {
   _wheelHeld = wheel->isHandling();
 }
 
+bool BusControls::UsesSteerButtons() const {
+  const HandleButton* wheel = _wheel.get();
+  const SteerButton* left = _steerLeft.get();
+  const SteerButton* right = _steerRight.get();
+  return wheel != nullptr && !wheel->isShown() && left != nullptr && right != nullptr &&
+         left->gameObject()->activeInHierarchy() && right->gameObject()->activeInHierarchy();
+}
+
+void BusControls::HoldSteerButton(SteerButton* button, bool held, bool& isHeld) {
+  if (button == nullptr) return;
+  // The button may have been let go behind our back (a pause releases every control).
+  if (isHeld && !button->isHeld()) isHeld = false;
+  if (held == isHeld) return;
+  PointerEventData data;
+  data.pointerId = button == _steerLeft.get() ? kSteerLeftPointerId : kSteerRightPointerId;
+  if (held) {
+    button->OnPointerDown(&data);
+    isHeld = button->isHeld();
+  } else {
+    button->OnPointerUp(&data);
+    isHeld = false;
+  }
+}
+
+void BusControls::SetWheelWithButtons(float degrees) {
+  const float error = std::clamp(degrees, -540.0f, 540.0f) - _wheel->GetAngle();
+  // Counter-clockwise (a larger angle) is the left button.
+  HoldSteerButton(_steerLeft.get(), error > kButtonDeadBand, _steerLeftHeld);
+  HoldSteerButton(_steerRight.get(), error < -kButtonDeadBand, _steerRightHeld);
+}
+
 void BusControls::SetWheel(float degrees, float maxDegreesPerFrame) {
   HandleButton* wheel = _wheel.get();
   if (wheel == nullptr) return;
+  if (UsesSteerButtons()) {
+    SetWheelWithButtons(degrees);
+    return;
+  }
   if (!_wheelHeld || !wheel->isHandling()) {
     _wheelHeld = false;
     PressWheel();
@@ -115,6 +157,8 @@ void BusControls::Release() {
   SetPedal(PEDAL_NONE);
   if (_wheelHeld && _wheel.get() != nullptr) _wheel->OnPointerUp(nullptr);
   _wheelHeld = false;
+  HoldSteerButton(_steerLeft.get(), false, _steerLeftHeld);
+  HoldSteerButton(_steerRight.get(), false, _steerRightHeld);
 }
 
 }  // namespace dm::game

@@ -1,7 +1,8 @@
 #pragma once
 // The autopilot's hands and feet: it turns the on-screen steering wheel by dragging it with
-// a held pointer, moves the gear selector, and presses the pedals with their keys (X the
-// accelerator, Z the brake), the way a player does.
+// a held pointer (or, in the steering-button layout, holds the left or right button until
+// the wheel is where it wants it), moves the gear selector, and presses the pedals with their
+// keys (X the accelerator, Z the brake), the way a player does.
 #include "engine/core/Object.h"
 #include "game/vehicle/ControlValues.h"
 
@@ -10,6 +11,7 @@ namespace dm::game {
 class BreakAccelButton;
 class GearButton;
 class HandleButton;
+class SteerButton;
 
 class BusControls {
  public:
@@ -32,10 +34,18 @@ class BusControls {
 
  private:
   void PressWheel();
+  // The steering buttons are in use: the wheel is hidden and they are on screen.
+  bool UsesSteerButtons() const;
+  void SetWheelWithButtons(float degrees);
+  void HoldSteerButton(SteerButton* button, bool held, bool& isHeld);
 
   Ref<HandleButton> _wheel;
   Ref<GearButton> _gear;
   Ref<BreakAccelButton> _pedals;
+  Ref<SteerButton> _steerLeft;
+  Ref<SteerButton> _steerRight;
+  bool _steerLeftHeld = false;
+  bool _steerRightHeld = false;
   bool _wheelHeld = false;
   float _pointAngle = 0.0f;  // where the held pointer sits on the wheel, degrees
   int _pedal = PEDAL_NONE;

@@ -8,6 +8,9 @@
 #include "game/objects/ParkingArea.h"
 #include "game/vehicle/GearButton.h"
 
+#include "game/support/RecordingRumble.h"
+#include "game/vehicle/Rumble.h"
+
 namespace dm::game::testing {
 namespace {
 
@@ -106,8 +109,13 @@ TEST_F(ParkingAreaTest, GearThreeWhileParkedCompletesTheSlotInThatFrame) {
   EXPECT_EQ(missions_->transform()->childCount(), 2);  // gear 0: nothing happens
 
   Ref<GameObject> slotObject(slot->gameObject());
+  RecordingRumble rumble;
+  rt_.Tick(kStep);  // the controller arrives
+  ASSERT_TRUE(rumble.shakes.empty());
   gear_->SelectGear(3);
   rt_.Tick(kStep);
+  ASSERT_EQ(rumble.shakes.size(), 1u) << "parked: one soft shake";
+  EXPECT_LT(rumble.shakes[0].low, kCrashRumble.low);
   // Out of the mission group at once, into the group's parent, and gone by the frame's end.
   EXPECT_EQ(missions_->transform()->childCount(), 1);
   EXPECT_FALSE(slotObject);

@@ -9,6 +9,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Settings.h"
+#include "game/match/GPGSManager.h"
 #include "game/platform/CloudSave.h"
 #include "game/platform/OnlineReports.h"
 #include "game/progress/FileManager.h"
@@ -173,6 +174,47 @@ TEST_F(CloudSaveTest, ScoresReportedOfflineArriveLaterAndTheBoardShowsEveryone) 
   EXPECT_EQ(board->top[0], (std::pair<std::string, std::int64_t>{"Bo", 300}));
   EXPECT_EQ(board->top[1], (std::pair<std::string, std::int64_t>{"Me", 150}));
   EXPECT_EQ(board->rank, 2);
+}
+
+TEST_F(CloudSaveTest, SignedOutNothingIsSentAndTheNextSignInCatchesUp) {
+  GPGSManager* gpgs = GPGSManager::Instance();
+  PlayStages(2);
+  ASSERT_TRUE(Settle());
+  const std::string account = Account();
+  ASSERT_EQ(CloudSave::Instance()->uploadsSent(), 1);
+
+  // The player signs out: play and reports stay on this device, across a restart too.
+  gpgs->SignOut();
+  PlayStages(3);
+  OnlineReports* reports = OnlineReports::Instance();
+  reports->ReportScore("leaderboard_stage_star_rank", 150);
+  for (int i = 0; i < 300; ++i) rt_.Tick(0.02f);  // past the upload's quiet spell
+  EXPECT_FALSE(CloudSave::Instance()->busy());
+  EXPECT_EQ(CloudSave::Instance()->uploadsSent(), 1) << "nothing went up";
+  EXPECT_LT(store_->LoadSave(account)->saveCount, MainManager::Instance()->GetUserInfo().saveCount);
+  EXPECT_EQ(reports->waiting(), 1u);
+  bool isFirst = false;
+  EXPECT_EQ(FileManager::Instance()->ReadUserInfo(isFirst).saveCount, MainManager::Instance()->GetUserInfo().saveCount)
+      << "the local record goes on";
+  UseDevice(dataDir_.string());
+  EXPECT_TRUE(CloudSave::Instance()->signedOut());
+  bool refused = false;
+  CloudSave::Instance()->RequestLinkCode([&](const std::optional<std::string>& code) { refused = !code; });
+  EXPECT_TRUE(refused) << "no link code while signed out";
+
+  // Signed in again: the record goes up and the waiting report follows.
+  gpgs->signinSuccess(true);
+  ASSERT_TRUE(Settle());
+  for (int i = 0; i < 2000 && (reports->busy() || reports->waiting() > 0); ++i) {
+    rt_.Tick(0.02f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(CloudSave::Instance()->uploadsSent(), 2);
+  EXPECT_EQ(store_->LoadSave(account)->saveCount, MainManager::Instance()->GetUserInfo().saveCount);
+  EXPECT_EQ(reports->waiting(), 0u);
+  std::int64_t best = 0;
+  EXPECT_TRUE(store_->Rank(account, "leaderboard_stage_star_rank", &best));
+  EXPECT_EQ(best, 150);
 }
 
 }  // namespace

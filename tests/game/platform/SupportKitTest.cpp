@@ -152,7 +152,7 @@ TEST_F(SupportKitTest, AgreeingIsStoredDisagreeingIsNot) {
 
 TEST_F(SupportKitTest, WithoutAServerEveryRewardCodeAnswersZero) {
   std::optional<std::string> reply;
-  SupportKit::RequestRewardCode(nullptr, "1", "0123456789AB", [&](const std::optional<std::string>& r) { reply = r; });
+  SupportKit::RequestRewardCode(nullptr, "1", "0123456789AB", "", [&](const std::optional<std::string>& r) { reply = r; });
   EXPECT_EQ(reply, std::optional<std::string>("0"));
   // Through the bridge: the failure message.
   bridge->SendReward();
@@ -223,7 +223,7 @@ TEST_F(RewardServerTest, AServerErrorIsAFailureAndAnOddAnswerIsDropped) {
   answerStatus_ = 200;
   answer_ = "lots";
   std::optional<std::optional<std::string>> reply;
-  SupportKit::RequestRewardCode(nullptr, "1", "X", [&](const std::optional<std::string>& r) { reply = r; });
+  SupportKit::RequestRewardCode(nullptr, "1", "X", "", [&](const std::optional<std::string>& r) { reply = r; });
   FramesUntil([&] { return reply.has_value(); });
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(*reply, std::optional<std::string>("lots"));

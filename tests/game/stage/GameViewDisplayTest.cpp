@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,14 @@
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
 #include "game/vehicle/GearButton.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/audio/AudioManager.h"
+#include "game/stage/ParkingSensorBar.h"
+#include "game/vehicle/ControlPrefs.h"
+#include "game/vehicle/ParkingSensor.h"
+#include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game {
 namespace {
@@ -75,6 +83,45 @@ TEST_F(GameViewDisplayTest, TheControlTypeMirrorsControlsAndPanelsAtTheNextRefre
   MainManager::Instance()->GetHardWareInfo().controlType = 7;  // unknown: left as it is
   view->Refresh();
   EXPECT_EQ(At("btnHand"), glm::vec2(-452, -195));
+}
+
+TEST_F(GameViewDisplayTest, TheButtonLayoutPutsSteeringButtonsInTheWheelsPlaceAndPauseLetsThemGo) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 2;
+  StartGame(GameMode::GM_STAGE, 6);
+  EXPECT_TRUE(Shown("pnlSteer"));
+  EXPECT_FALSE(Shown("imgHandle")) << "the wheel is not drawn";
+  EXPECT_FALSE(Shown("imgHorn"));
+  // Everything else sits as in the first layout.
+  EXPECT_EQ(At("pnlBtns"), glm::vec2(-585, 223));
+  EXPECT_EQ(At("btnBreakAccel"), glm::vec2(-467, -287));
+  EXPECT_EQ(At("btnGear"), glm::vec2(557, 210));
+  EXPECT_EQ(At("pnlSteer"), glm::vec2(395, -255));
+
+  auto* left = Widget("btnSteerLeft")->GetComponent<SteerButton>();
+  auto* wheel = Widget("btnHand")->GetComponent<HandleButton>();
+  const auto corners = RectTransform::Require(left->gameObject())->GetWorldCorners();
+  const glm::vec2 onLeft((corners[0] + corners[2]) * 0.5f);
+  Input::InjectPointerDown(1, onLeft);
+  Frames(5);
+  EXPECT_TRUE(left->isHeld());
+  EXPECT_GT(wheel->GetAngle(), 0.0f);
+  view->RunGameAction(GameAction::GA_PAUSE);
+  EXPECT_FALSE(left->isHeld()) << "a pause lets go of the steering buttons too";
+  Input::InjectPointerUp(1, onLeft);
+  Frames(1);
+
+  // The wheel's hub is not drawn: the horn has its own pad between the buttons.
+  Time::SetTimeScale(1.0f);  // play on after the pause
+  const auto horn = RectTransform::Require(Widget("btnSteerHorn"))->GetWorldCorners();
+  Input::InjectPointerDown(2, glm::vec2((horn[0] + horn[2]) * 0.5f));
+  Frames(1);
+  EXPECT_TRUE(AudioManager::Instance()->IsPlayingSFX("Sounds/SFX/Sn26"));
+  Input::InjectPointerUp(2, glm::vec2((horn[0] + horn[2]) * 0.5f));
+
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  view->Refresh();
+  EXPECT_FALSE(Shown("pnlSteer"));
+  EXPECT_TRUE(Shown("imgHandle"));
 }
 
 TEST_F(GameViewDisplayTest, PanelsFollowTheModeAndTheLivesAndStarOfANumberedStage) {
@@ -273,6 +320,16 @@ TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMi
   EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
   gear->SelectGear(2);
   EXPECT_FALSE(pointer->shown());
+
+  // The button layout keeps the gear where the first layout has it, and so the hint.
+  ResetGame();
+  MainManager::Instance()->GetHardWareInfo().controlType = 2;
+  StartGame(GameMode::GM_STAGE, 2);
+  pointer = Widget("imgTutoPointer")->GetComponent<TutorialPointerImage>();
+  gear = Widget("btnGear")->GetComponent<GearButton>();
+  EXPECT_TRUE(pointer->shown());
+  EXPECT_EQ(pointer->centerPos(), gear->GearImage(2)->transform()->position());
+  EXPECT_EQ(pointer->jumpPos(), glm::vec3(-20.0f, 0.0f, 0.0f));
 }
 
 // The centre of a widget's rectangle in window pixels.
@@ -355,6 +412,91 @@ TEST_F(GameViewDisplayTest, EveryControlIsWhollyOnScreenApartAndAtItsEdgeInEvery
     Screen::SetSize(1280, 720);
     Frames(1);
   }
+}
+
+TEST_F(GameViewDisplayTest, SizedControlsStayOnScreenAndApartInEveryLayoutAndShape) {
+  StartGame(GameMode::GM_STAGE, 6);
+  const glm::ivec2 windows[] = {{1024, 768}, {1280, 720}, {1680, 720}, {720, 1280}};  // 4:3, 16:9, 21:9, portrait
+  for (const int controlType : {0, 1, 2}) {
+    MainManager::Instance()->GetHardWareInfo().controlType = controlType;
+    view->Refresh();
+    std::vector<const char*> controls = {"imgBreak", "imgAccel", "btnGear", "btnPause", "btnCamera", "pnlParkingInfo"};
+    if (controlType == 2) {
+      controls.push_back("btnSteerLeft");
+      controls.push_back("btnSteerHorn");
+      controls.push_back("btnSteerRight");
+    } else {
+      controls.push_back("btnHand");
+    }
+    for (const int percent : {80, 100, 150}) {
+      ControlPrefs::SetScale(percent);
+      for (const glm::ivec2 window : windows) {
+        SCOPED_TRACE(std::to_string(window.x) + "x" + std::to_string(window.y) + " layout " +
+                     std::to_string(controlType) + " at " + std::to_string(percent) + " %");
+        Screen::SetSize(window.x, window.y);
+        Frames(1);  // followed at once, without waiting for a refresh
+        const float pixels = std::min(window.x / 1280.0f, window.y / 720.0f);
+        const PixelRect gear = RectOf(Widget("btnGear"));
+        EXPECT_NEAR((gear.max.y - gear.min.y) / pixels, 270.0f * percent / 100.0f, 1.0f) << "the gear is sized";
+        std::vector<PixelRect> rects;
+        for (const char* name : controls) {
+          const PixelRect r = RectOf(Widget(name));
+          EXPECT_GE(r.min.x, -0.5f) << name;
+          EXPECT_GE(r.min.y, -0.5f) << name;
+          EXPECT_LE(r.max.x, window.x + 0.5f) << name;
+          EXPECT_LE(r.max.y, window.y + 0.5f) << name;
+          for (size_t i = 0; i < rects.size(); ++i) EXPECT_FALSE(r.Overlaps(rects[i])) << name << " and " << controls[i];
+          rects.push_back(r);
+        }
+      }
+    }
+  }
+  ControlPrefs::SetScale(100);
+  Screen::SetSize(1280, 720);
+  Frames(1);
+}
+
+TEST_F(GameViewDisplayTest, TheControlsOpacityFadesTheControlsAndNothingElse) {
+  StartGame(GameMode::GM_STAGE, 6);
+  ControlPrefs::SetOpacity(60);
+  Frames(1);
+  for (const char* name : {"imgBreak", "imgAccel", "btnGear", "imgHandle"}) {
+    EXPECT_NEAR(CanvasGroup::AlphaFor(Widget(name)), 0.6f, 1e-4f) << name;
+  }
+  EXPECT_NEAR(CanvasGroup::AlphaFor(Widget("btnPause")), 1.0f, 1e-4f);
+  ControlPrefs::SetOpacity(100);
+  Frames(1);
+  EXPECT_NEAR(CanvasGroup::AlphaFor(Widget("imgBreak")), 1.0f, 1e-4f);
+}
+
+TEST_F(GameViewDisplayTest, TheSensorBarShowsTheGapBehindInSegmentsAndMetresWhileReversing) {
+  StartGame(GameMode::GM_STAGE, 6);
+  GameObject* wall = GameObject::Create("Wall", GameObject::Find("Object")->transform());
+  wall->AddComponent<BoxCollider>()->SetSize({8.0f, 3.0f, 1.0f});
+  float rear = 1e9f;
+  for (Transform* probe : bus->transform()->FindDeep("Car_Collider")->children()) rear = std::min(rear, probe->position().z);
+  wall->transform()->SetPosition({0.0f, 1.5f, rear - 1.0f - 0.5f});
+  auto* bar = Widget("pnlSensor")->GetComponent<ParkingSensorBar>();
+  Frames(2);
+  EXPECT_FALSE(Shown("imgSensorBg")) << "hidden while driving forward";
+
+  Widget("btnGear")->GetComponent<GearButton>()->SelectGear(2);
+  Frames(2);
+  EXPECT_TRUE(Shown("imgSensorBg"));
+  EXPECT_EQ(bar->litSegments(), ParkingBarSegments(1.0f));
+  EXPECT_EQ(Widget("lblDistance")->GetComponent<Text>()->text, "1.0 m");
+  // Lit segments are solid and the rest faint, whatever their colours.
+  for (int i = 0; i < kSensorSegments; ++i) {
+    const float alpha = Widget(("seg" + std::to_string(i)).c_str())->GetComponent<Image>()->color.a;
+    EXPECT_FLOAT_EQ(alpha, i < bar->litSegments() ? 1.0f : ParkingSensorBar::kUnlitAlpha) << i;
+  }
+  DestroyImmediate(wall);
+  Frames(2);
+  EXPECT_EQ(bar->litSegments(), 0);
+  EXPECT_EQ(Widget("lblDistance")->GetComponent<Text>()->text, "-");
+  Widget("btnGear")->GetComponent<GearButton>()->SelectGear(3);
+  Frames(1);
+  EXPECT_FALSE(Shown("imgSensorBg"));
 }
 
 TEST_F(GameViewDisplayTest, TheChallengeCoinPanelIsSizedToItsIconAndCount) {

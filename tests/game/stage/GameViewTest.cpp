@@ -115,6 +115,21 @@ TEST_F(GameViewTest, StagesOneAndThreeTeachBeforePlayTheOthersStartFromThePrevie
   }
 }
 
+TEST_F(GameViewTest, InTheButtonLayoutStageThreesLessonTeachesTheRightSteeringButton) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 2;
+  ShowView(GameMode::GM_STAGE, 3);
+  ASSERT_NE(view, nullptr);
+  CallOption("CameraMovePopup", "exit");
+  ASSERT_EQ(ShowCount("TutorialPopup"), 1);
+  EXPECT_TRUE(Option<bool>("TutorialPopup", "steerButtons"));
+  const Transform* button = view->transform()->FindDeep("btnSteerRight");
+  ASSERT_NE(button, nullptr);
+  EXPECT_LT(glm::distance(Option<glm::vec3>("TutorialPopup", "targetPos"),
+                          view->transform()->InverseTransformPoint(button->position())),
+            0.01f);
+  CallOption("TutorialPopup", "exit");
+}
+
 TEST_F(GameViewTest, TheSecondCrashEndsANumberedStageTheFirstLeavesOneLife) {
   StartGame(GameMode::GM_STAGE, 7);
   auto* body = bus->GetComponent<Rigidbody>();

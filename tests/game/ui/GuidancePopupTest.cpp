@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/support/GameTestFixture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/platform/houseads/HouseAdView.h"
 #include "game/progress/MainManager.h"
@@ -146,6 +148,26 @@ TEST_F(GuidancePopupTest, TutorialDemonstrationsLastTheirTimeAndCannotBeSkipped)
     EXPECT_NEAR(took, c.seconds, 0.05f) << "stage " << c.stage;
     EXPECT_FALSE(UIManager::Instance()->IsTopView("TutorialPopup"));
   }
+}
+
+TEST_F(GuidancePopupTest, InTheButtonLayoutStageThreeShowsTheHandPressingTheRightButton) {
+  bool done = false;
+  const glm::vec3 button(395.0f, -255.0f, 0.0f);
+  auto* popup = dynamic_cast<TutorialPopup*>(UIManager::Instance()->Show(
+      "TutorialPopup", Options{{"stageNum", 3},
+                               {"targetPos", button},
+                               {"steerButtons", true},
+                               {"exit", LambdaFunc([&] { done = true; })}}));
+  ASSERT_NE(popup, nullptr);
+  EXPECT_NEAR(popup->demoSeconds(), 2.2f, 1e-4f) << "as long as the wheel's lesson";
+  Transform* picture = popup->transform()->FindDeep("imgHandle");
+  Transform* hand = popup->transform()->FindDeep("imgHand");
+  EXPECT_EQ(picture->gameObject()->GetComponent<Image>()->sprite()->resourcePath(), "Sprites/03_ingame/control/steer_right");
+  EXPECT_EQ(picture->localPosition(), button);
+  RunUntil(done, 0.8f);
+  EXPECT_LT(glm::distance(hand->localPosition(), button), 25.0f) << "the hand ends each press on the button";
+  RunUntil(done, 3.0f);
+  EXPECT_TRUE(done);
 }
 
 TEST_F(GuidancePopupTest, TutorialOfStageTwoClosesAtOnce) {

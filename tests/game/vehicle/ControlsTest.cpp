@@ -5,6 +5,7 @@
 #include "VehicleFixture.h"
 #include "game/objects/PatrolCar2Object.h"
 #include "game/stage/MetaInfo.h"
+#include "game/vehicle/SteerButton.h"
 
 namespace dm::game::testing {
 namespace {
@@ -197,6 +198,77 @@ TEST_F(BusControlsTest, KeyboardDrivesThePedalsGearAndWheel) {
   EXPECT_FLOAT_EQ(wheel->GetAngle(), -540.0f);
   Input::InjectKey(Key::RightArrow, false);
   Frames(1);
+}
+
+TEST_F(BusControlsTest, SteeringButtonsTurnTheWheelAtTheKeyRateAndLetItReturnAsAfterADrag) {
+  BuildStage();
+  GameObject* panel = InstantiatePrefab("UI/Controls/pnlSteer", view->transform());
+  ASSERT_NE(panel, nullptr);
+  panel->transform()->SetLocalPosition({395.0f, -255.0f, 0.0f});
+  auto button = [panel](const char* name) {
+    Transform* t = panel->transform()->Find(name);
+    return t != nullptr ? t->gameObject()->GetComponent<SteerButton>() : nullptr;
+  };
+  SteerButton* left = button("btnSteerLeft");
+  SteerButton* right = button("btnSteerRight");
+  ASSERT_TRUE(left != nullptr && right != nullptr);
+  TapGear(1);  // the bus held still: nothing pulls the wheel back
+
+  Down(2, ScreenOf(left));
+  EXPECT_TRUE(Child(left, "imgPressed")->activeSelf()) << "a held button looks pressed";
+  const float start = wheel->GetAngle();
+  Frames(10);
+  EXPECT_NEAR(wheel->GetAngle() - start, 10 * 0.02f * HandleButton::kKeyTurnSpeed, 0.5f) << "left: counter-clockwise";
+  Up(2, ScreenOf(left));
+  EXPECT_FALSE(Child(left, "imgPressed")->activeSelf());
+  const float held = wheel->GetAngle();
+  Frames(10);
+  EXPECT_FLOAT_EQ(wheel->GetAngle(), held) << "a standing bus leaves the wheel where it is";
+
+  Down(3, ScreenOf(right));
+  Frames(100);
+  EXPECT_FLOAT_EQ(wheel->GetAngle(), -540.0f) << "right turns clockwise, up to one and a half turns";
+  right->OnPointerUp(nullptr);  // as a pause lets go of every control
+  EXPECT_FALSE(right->isHeld());
+  Up(3, ScreenOf(right));
+
+  // Driving, a held button keeps its turn; let go, the wheel returns at the bus's speed.
+  TapGear(0);
+  HoldPedal(1, 1);
+  Frames(150);
+  ASSERT_GT(Speed(), 2.0f);
+  ASSERT_FLOAT_EQ(wheel->GetAngle(), 0.0f) << "the released wheel came back while driving";
+  Down(2, ScreenOf(left));
+  const float pressed = wheel->GetAngle();
+  Frames(20);
+  EXPECT_NEAR(wheel->GetAngle() - pressed, 20 * 0.02f * HandleButton::kKeyTurnSpeed, 0.5f);
+  Up(2, ScreenOf(left));
+  const float released = wheel->GetAngle();
+  Frames(1);
+  EXPECT_NEAR(wheel->GetAngle(), std::max(0.0f, released - 0.02f * wheel->toZeroVelocity()), 1.0f);
+  Frames(60);
+  EXPECT_FLOAT_EQ(wheel->GetAngle(), 0.0f);
+  Up(1, ScreenOf(pedals));
+
+  // A press while the game stands still does nothing.
+  Time::SetTimeScale(0.0f);
+  Down(4, ScreenOf(left));
+  EXPECT_FALSE(left->isHeld());
+  Time::SetTimeScale(1.0f);
+  Up(4, ScreenOf(left));
+}
+
+TEST_F(BusControlsTest, ABiggerWheelHasABiggerHornHub) {
+  BuildStage();
+  TapGear(1);
+  wheel->transform()->SetLocalScale({1.5f, 1.5f, 1.0f});  // the controls at 150 %
+  const glm::vec2 hub = ScreenOf(wheel);
+  Down(2, hub + glm::vec2(0.0f, 65.0f));  // inside the drawn hub (75 at this size)
+  EXPECT_FALSE(wheel->isHandling()) << "a horn press";
+  Up(2, hub + glm::vec2(0.0f, 65.0f));
+  Down(2, hub + glm::vec2(0.0f, 90.0f));
+  EXPECT_TRUE(wheel->isHandling()) << "on the rim: a drag";
+  Up(2, hub + glm::vec2(0.0f, 90.0f));
 }
 
 TEST_F(BusControlsTest, GameControllerSteersPedalsAndShifts) {

@@ -51,12 +51,14 @@ inline ServerOptions TestServerOptions(LogLines& log, int hosts = 1) {
 
 // A client and every event it has produced so far.
 struct Player {
-  explicit Player(uint16_t port, const std::string& name, int connectTimeoutMs = 1500) {
+  explicit Player(uint16_t port, const std::string& name, int connectTimeoutMs = 1500,
+                  int peerTimeoutMs = ClientOptions{}.peerTimeoutMs) {
     ClientOptions options;
     options.port = port;
     options.playerId = "id-" + name;
     options.displayName = name;
     options.connectTimeoutMs = connectTimeoutMs;
+    options.peerTimeoutMs = peerTimeoutMs;
     client = std::make_unique<MatchClient>(options);
   }
   void Service() {

@@ -29,4 +29,13 @@ bool HostClipboard::SetText(const std::string& text) {
 
 const std::string& HostClipboard::lastText() { return Last(); }
 
+std::string HostClipboard::GetText() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return Last();
+  char* text = SDL_GetClipboardText();  // "" (never null in practice) when it holds no text
+  if (text == nullptr) return "";
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
+}
+
 }  // namespace dm

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/input/TextInput.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/desktop/SdlInputMap.h"
@@ -57,6 +58,15 @@ std::string SdlWindowBackend::NoDisplayHelp(const std::string& reason) {
           "To run under a virtual display: xvfb-run -a ./" + program + "\n" +
           "To draw with no display at all: SDL_VIDEODRIVER=offscreen ./" + program + "\n";
   return text;
+}
+
+bool SdlWindowBackend::Rumble(int pad, float low, float high, float seconds) {
+  if (pad < 0 || pad >= kMaxGamepads) return false;
+  SDL_GameController* controller = pads_[static_cast<size_t>(pad)];
+  if (controller == nullptr || SDL_GameControllerHasRumble(controller) != SDL_TRUE) return false;
+  const auto strength = [](float v) { return static_cast<Uint16>(v * 65535.0f); };
+  const auto ms = static_cast<Uint32>(seconds * 1000.0f);
+  return SDL_GameControllerRumble(controller, strength(low), strength(high), ms) == 0;
 }
 
 bool SdlWindowBackend::Open() {
@@ -106,9 +116,14 @@ bool SdlWindowBackend::Open() {
 
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     controllersStarted_ = true;  // controllers present now arrive as "added" events
+    Input::SetGamepadRumble(this);
   } else {
     Log::Warning(std::string("Window: game controllers unavailable: ") + SDL_GetError());
   }
+  // SDL switches text input on with the video; the game wants it only while a text
+  // field is being edited (on a phone it is what puts the keyboard up).
+  SDL_StopTextInput();
+  TextInput::SetPlatform({[this](const TextInputArea& area) { StartTextInput(area); }, [] { SDL_StopTextInput(); }});
   frameStart_ = SDL_GetPerformanceCounter();
   nextFrameDue_ = frameStart_;
   openedMs_ = SDL_GetTicks64();
@@ -163,6 +178,11 @@ void SdlWindowBackend::LogFrameRate() const {
 
 void SdlWindowBackend::Close() {
   if (window_ != nullptr) LogFrameRate();
+  if (videoStarted_) {
+    SDL_StopTextInput();
+    TextInput::SetPlatform({});
+  }
+  if (controllersStarted_) Input::SetGamepadRumble(nullptr);
   for (int slot = 0; slot < kMaxGamepads; ++slot) {
     if (pads_[static_cast<size_t>(slot)] != nullptr) SDL_GameControllerClose(pads_[static_cast<size_t>(slot)]);
     pads_[static_cast<size_t>(slot)] = nullptr;
@@ -236,6 +256,12 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event); break;
+    case SDL_TEXTINPUT: TextInput::InjectText(event.text.text); break;
+    case SDL_TEXTEDITING: {
+      // The input method's composition; SDL gives the caret in characters.
+      TextInput::InjectComposition(event.edit.text, event.edit.start);
+      break;
+    }
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) {
         Input::InjectPointerMove(kMousePointerId, MouseToPixels(event.motion.x, event.motion.y));
@@ -267,9 +293,17 @@ void SdlWindowBackend::HandleEvent(const SDL_Event& event) {
 }
 
 void SdlWindowBackend::HandleKey(const SDL_Event& event) {
-  if (event.key.repeat != 0) return;
   const bool down = event.type == SDL_KEYDOWN;
   const SDL_Keycode code = event.key.keysym.sym;
+  if (down && TextInput::active()) {
+    const Uint16 mod = event.key.keysym.mod;
+    const bool paste = (code == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI)) != 0) ||
+                       (code == SDLK_INSERT && (mod & KMOD_SHIFT) != 0) || code == SDLK_PASTE;
+    if (paste) TextInput::InjectEditKey(TextEditKey::Paste);
+    // A held Backspace or arrow repeats while editing; game keys never repeat.
+    if (event.key.repeat != 0) TextInput::NoteKeyPressed(KeyFromSdl(code));
+  }
+  if (event.key.repeat != 0) return;
   if (down) {
     const bool altEnter = code == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
     if (code == SDLK_F11 || altEnter) SetFullScreen(!Screen::fullScreen());
@@ -408,6 +442,20 @@ void SdlWindowBackend::SetFullScreen(bool on) {
   }
   Screen::SetFullScreenState(on);
   UpdateDrawableSize();
+}
+
+void SdlWindowBackend::StartTextInput(const TextInputArea& area) {
+  // The game's pixels (bottom-left of its area) to window units from the top-left.
+  const float toWindowX = drawableW_ > 0 ? static_cast<float>(windowW_) / static_cast<float>(drawableW_) : 1.0f;
+  const float toWindowY = drawableH_ > 0 ? static_cast<float>(windowH_) / static_cast<float>(drawableH_) : 1.0f;
+  SDL_Rect rect;
+  rect.x = static_cast<int>((area.x + static_cast<float>(area_.x)) * toWindowX);
+  rect.y = static_cast<int>((static_cast<float>(drawableH_) - (area.y + area.height + static_cast<float>(area_.y))) *
+                            toWindowY);
+  rect.w = static_cast<int>(area.width * toWindowX);
+  rect.h = static_cast<int>(area.height * toWindowY);
+  SDL_SetTextInputRect(&rect);
+  SDL_StartTextInput();
 }
 
 glm::vec2 SdlWindowBackend::MouseToPixels(int x, int y) const {

@@ -1,13 +1,16 @@
 #pragma once
 // The desktop window: SDL2 with a GL 3.3 core context (or GLES 3.0 on request), mouse,
-// multi-touch, keyboard and game controllers fed to Input, window size fed to Screen and
-// GraphicsDevice. F11 or Alt+Enter toggles full screen. Frames are paced by vsync, or by
-// sleeping to the target frame rate where vsync is unavailable (Xvfb).
+// multi-touch, keyboard and game controllers fed to Input (and controllers' rumble taken
+// from it), window size fed to Screen and GraphicsDevice, typed text and input-method
+// compositions fed to TextInput while a text field is edited (Ctrl+V pastes). F11 or
+// Alt+Enter toggles full screen. Frames are paced by vsync, or by sleeping to the target
+// frame rate where vsync is unavailable (Xvfb).
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "engine/input/Gamepad.h"
+#include "engine/input/GamepadRumble.h"
 #include "engine/input/Pointer.h"
 #include "engine/platform/AppBackend.h"
 #include "engine/platform/Letterbox.h"
@@ -18,6 +21,8 @@ union SDL_Event;
 
 namespace dm {
 
+struct TextInputArea;
+
 struct WindowConfig {
   std::string title;  // empty: the product's name
   int width = 1280;
@@ -27,7 +32,7 @@ struct WindowConfig {
   bool vsync = true;
 };
 
-class SdlWindowBackend : public AppBackend {
+class SdlWindowBackend : public AppBackend, public GamepadRumble {
  public:
   explicit SdlWindowBackend(WindowConfig config = {});
   ~SdlWindowBackend() override;
@@ -39,6 +44,7 @@ class SdlWindowBackend : public AppBackend {
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
   double lastSwapSeconds() const override { return lastSwapSeconds_; }
+  bool Rumble(int pad, float low, float high, float seconds) override;
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
@@ -52,6 +58,7 @@ class SdlWindowBackend : public AppBackend {
   void UpdateDrawableSize();
   void SetFullScreen(bool on);
   glm::vec2 MouseToPixels(int x, int y) const;
+  void StartTextInput(const TextInputArea& area);
   int PadSlotOf(std::int32_t instanceId) const;
   void CountPresentedFrame();
   void LogFrameRate() const;

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweening.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/CameraControlButton.h"
 #include "game/vehicle/CameraTraking.h"
@@ -19,6 +20,11 @@ constexpr float kSweepTo = 0.5235988f;   // 30 degrees: and ends right of it
 const glm::vec3 kHandRest{10.0f, -10.0f, 0.0f};
 constexpr float kDragReach = 150.0f;
 constexpr float kSteeringArrowRise = 100.0f;
+// The button layout's demonstration: the hand comes in from the lower right and presses.
+const glm::vec3 kPressFrom{60.0f, -90.0f, 0.0f};
+const glm::vec3 kPressAt{12.0f, -18.0f, 0.0f};
+const glm::vec2 kWheelPictureSize{250.0f, 250.0f};
+const glm::vec2 kButtonPictureSize{170.0f, 170.0f};
 
 Image* ImageIn(const Transform* root, const char* name) {
   Transform* t = root->FindDeep(name);
@@ -45,6 +51,7 @@ void TutorialPopup::SetChild() {
 void TutorialPopup::Initialize(const Options& options) {
   options.TryGet("stageNum", _stageNum);
   options.TryGet("targetPos", _targetPos);
+  options.TryGet("steerButtons", _steerButtons);
   options.TryGet("exit", _exitCallback);
   SetChild();
   GameObject* control = GameObject::Find("btnCameraControl");
@@ -58,7 +65,13 @@ void TutorialPopup::Initialize(const Options& options) {
 
   switch (_stageNum) {
     case 1: StartCameraDrag(); break;
-    case 3: StartSteering(); break;
+    case 3:
+      if (_steerButtons) {
+        StartSteerButton();
+      } else {
+        StartSteering();
+      }
+      break;
     case 2:
     case 4: {
       // Nothing to show; close once the view framework has finished opening the popup.
@@ -137,10 +150,19 @@ void TutorialPopup::StartCameraDrag() {
   _demoSeconds = 10.0f * kMoveSeconds + 4.0f * kPauseSeconds;
 }
 
+void TutorialPopup::ShowTaughtControl(bool steerButton) {
+  Image* picture = _imgHandle.get();
+  if (picture == nullptr) return;
+  picture->SetSpritePath(steerButton ? "Sprites/03_ingame/control/steer_right" : "Sprites/03_ingame/control/handle");
+  RectTransform::Require(picture->gameObject())->SetSizeDelta(steerButton ? kButtonPictureSize : kWheelPictureSize);
+  picture->gameObject()->SetActive(true);
+  picture->transform()->SetLocalPosition(_targetPos);
+}
+
 void TutorialPopup::StartSteering() {
   SetShown(_imgSideArrow, false);
   Transform* hand = TransformOf(_imgHand);
-  if (Transform* wheel = TransformOf(_imgHandle)) wheel->SetLocalPosition(_targetPos);
+  ShowTaughtControl(false);
   if (Transform* arrow = TransformOf(_imgSteeringArrow)) {
     arrow->SetLocalPosition(_targetPos + glm::vec3(0.0f, kSteeringArrowRise, 0.0f));
   }
@@ -163,6 +185,37 @@ void TutorialPopup::StartSteering() {
   _handAngle = kSweepFrom;
   _sequence = Tweens::Sequence();
   _sequence.Append(sweep).AppendInterval(kSweepPauseSeconds);
+  _sequence.SetLoops(2).SetUpdate(true).SetLink(gameObject());
+  _sequence.OnComplete([self] {
+    if (TutorialPopup* popup = self.get()) popup->Finish();
+  });
+  _demoSeconds = 2.0f * (kSweepSeconds + kSweepPauseSeconds);
+}
+
+// The same length as the wheel's sweep: the hand presses the right button twice.
+void TutorialPopup::StartSteerButton() {
+  SetShown(_imgSideArrow, false);
+  ShowTaughtControl(true);
+  if (Transform* arrow = TransformOf(_imgSteeringArrow)) {
+    arrow->SetLocalPosition(_targetPos + glm::vec3(0.0f, kSteeringArrowRise, 0.0f));
+  }
+  Transform* hand = TransformOf(_imgHand);
+  if (hand != nullptr) hand->SetLocalPosition(_targetPos + kPressFrom);
+  FollowCameraTarget();
+
+  Ref<TutorialPopup> self(this);
+  Ref<Image> handImage = _imgHand;
+  const glm::vec3 from = _targetPos + kPressFrom;
+  const glm::vec3 to = _targetPos + kPressAt;
+  Tween press = Tweens::Float(0.0f, 1.0f, kSweepSeconds, [self, handImage, from, to](float t) {
+    TutorialPopup* popup = self.get();
+    if (popup == nullptr) return;
+    if (Image* h = handImage.get()) h->transform()->SetLocalPosition(from + (to - from) * t);
+    popup->FollowCameraTarget();
+  });
+  press.SetEase(Ease::InQuad);
+  _sequence = Tweens::Sequence();
+  _sequence.Append(press).AppendInterval(kSweepPauseSeconds);
   _sequence.SetLoops(2).SetUpdate(true).SetLink(gameObject());
   _sequence.OnComplete([self] {
     if (TutorialPopup* popup = self.get()) popup->Finish();

@@ -1,6 +1,7 @@
 #pragma once
 // The tutorial of stages 1 and 3: a hand demonstrates a gesture while the camera reacts
-// (stage 1: dragging turns the camera; stage 3: turning the steering wheel). It closes itself
+// (stage 1: dragging turns the camera; stage 3: turning the steering wheel, or pressing the
+// right steering button in the button layout). It closes itself
 // when the demonstration ends; the back key cannot skip it. Runs on real time.
 #include <glm/vec3.hpp>
 
@@ -41,6 +42,9 @@ class TutorialPopup : public ViewBase {
  private:
   void StartCameraDrag();
   void StartSteering();
+  void StartSteerButton();
+  // The picture of the control being taught: the wheel, or the right steering button.
+  void ShowTaughtControl(bool steerButton);
   void Finish();
   void FollowCameraTarget() const;
   void SteerCameraWithHand() const;
@@ -52,6 +56,7 @@ class TutorialPopup : public ViewBase {
   Ref<Image> _imgHandle;
   int _stageNum = 0;
   glm::vec3 _targetPos{0.0f};
+  bool _steerButtons = false;  // the player steers with the buttons (options "steerButtons")
   LambdaFunc _exitCallback;
   Ref<CameraControlButton> _cameraControl;
   Ref<CameraTraking> _cameraTraking;

@@ -15,6 +15,8 @@
 #include "game/ui/SceneLoader.h"
 #include "game/ui/TextManager.h"
 #include "game/ui/screens/MessagePopupType.h"
+#include "game/vehicle/ControlPrefs.h"
+#include "engine/ui/Text.h"
 
 namespace dm::game {
 namespace {
@@ -90,6 +92,61 @@ TEST_F(PauseTest, TheSecondLayoutIsSavedAndTheControlsAreMirroredAfterContinuing
   view->RunGameAction(GameAction::GA_PAUSE);
   ToggleOf(Pause(), "Toggle1")->SetIsOn(true);
   EXPECT_EQ(MainManager::Instance()->GetControlType(), 0);
+}
+
+TEST_F(PauseTest, TheSteeringButtonLayoutSitsBesideTheOtherTwoAndIsSavedWithThem) {
+  MainManager::Instance()->GetHardWareInfo().controlType = 0;
+  GamePausePopup* popup = OpenPause();
+  ToggleOf(popup, "Toggle3")->SetIsOn(true);
+  EXPECT_FALSE(ToggleOf(popup, "Toggle1")->isOn());
+  EXPECT_NE(SavedSettings().find("\"controlType\":2"), std::string::npos) << SavedSettings();
+  Press(popup, "btnYes");
+  Frames(1);
+  EXPECT_TRUE(view->transform()->FindDeep("pnlSteer")->gameObject()->activeSelf());
+  EXPECT_FALSE(view->transform()->FindDeep("imgHandle")->gameObject()->activeSelf());
+
+  // Opened again, the popup shows the third layout chosen; the first two still work.
+  view->RunGameAction(GameAction::GA_PAUSE);
+  EXPECT_TRUE(ToggleOf(Pause(), "Toggle3")->isOn());
+  ToggleOf(Pause(), "Toggle2")->SetIsOn(true);
+  EXPECT_EQ(MainManager::Instance()->GetControlType(), 1);
+  EXPECT_FALSE(ToggleOf(Pause(), "Toggle3")->isOn());
+}
+
+TEST_F(PauseTest, SizeAndOpacityStepWithinTheirRangeAndTheSwitchesAreKept) {
+  GamePausePopup* popup = OpenPause();
+  auto in = [popup](const std::string& path) {
+    Transform* t = popup->transform()->Find("imgPopup/" + path);
+    EXPECT_NE(t, nullptr) << path;
+    return t != nullptr ? t->gameObject() : nullptr;
+  };
+  auto press = [&](const char* path, int times) {
+    for (int i = 0; i < times; ++i) in(path)->GetComponent<Button>()->Press();
+  };
+  auto value = [&](const char* panel) { return in(std::string(panel) + "/lblValue")->GetComponent<Text>()->text; };
+  EXPECT_EQ(value("pnlScale"), "100 %");
+  press("pnlScale/btnUp", 8);
+  EXPECT_EQ(ControlPrefs::Scale(), 150) << "never above 150 %";
+  EXPECT_EQ(value("pnlScale"), "150 %");
+  EXPECT_FALSE(in("pnlScale/btnUp")->GetComponent<Button>()->interactable());
+  press("pnlScale/btnDown", 9);
+  EXPECT_EQ(ControlPrefs::Scale(), 80) << "never below 80 %";
+  press("pnlOpacity/btnDown", 9);
+  EXPECT_EQ(ControlPrefs::Opacity(), ControlPrefs::kMinOpacity);
+  EXPECT_EQ(value("pnlOpacity"), "40 %");
+
+  ToggleOf(popup, "btnSensor")->SetIsOn(false);
+  ToggleOf(popup, "btnRumble")->SetIsOn(false);
+  EXPECT_FALSE(ControlPrefs::SensorSound());
+  EXPECT_FALSE(ControlPrefs::Rumble());
+  // Kept across runs: the preferences file holds them.
+  Preferences::Close();
+  EXPECT_EQ(ControlPrefs::Scale(), 80);
+  EXPECT_FALSE(ControlPrefs::SensorSound());
+  Press(popup, "btnYes");
+  view->RunGameAction(GameAction::GA_PAUSE);
+  EXPECT_FALSE(ToggleOf(Pause(), "btnSensor")->isOn());
+  EXPECT_FALSE(ToggleOf(Pause(), "btnRumble")->isOn());
 }
 
 TEST_F(PauseTest, LeavingAndRestartingAskFirstAndNoChangesNothing) {

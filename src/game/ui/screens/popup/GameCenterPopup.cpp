@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match/GPGSManager.h"
+#include "game/platform/CloudSave.h"
+#include "game/platform/LinkCodePopup.h"
 #include "game/progress/MainManager.h"
 #include "game/ui/UIConstants.h"
 #include "game/ui/UIManager.h"
@@ -47,12 +49,14 @@ void GameCenterPopup::SetChild() {
   _btnLeader = Find<Button>(panel, "btnLeader");
   _btnSignIn = Find<Button>(panel, "btnSignIn");
   _btnSignOut = Find<Button>(panel, "btnSignOut");
+  _btnLink = Find<Button>(panel, "btnLink");
   Bind(_btnBg.get(), on(&GameCenterPopup::OnClickBg));
   Bind(_btnGameCenter.get(), on(&GameCenterPopup::OnClickGameCenter));
   Bind(_btnAchieve.get(), on(&GameCenterPopup::OnClickAchieve));
   Bind(_btnLeader.get(), on(&GameCenterPopup::OnClickLeader));
   Bind(_btnSignIn.get(), on(&GameCenterPopup::OnClickSignIn));
   Bind(_btnSignOut.get(), on(&GameCenterPopup::OnClickSignOut));
+  Bind(_btnLink.get(), on(&GameCenterPopup::OnClickLink));
 }
 
 void GameCenterPopup::Initialize(const Options& /*options*/) {
@@ -69,6 +73,7 @@ void GameCenterPopup::SetLanguageImages() {
   Dress(_btnLeader.get(), "/side/slide_leader", Caption::Leaderboards);
   Dress(_btnSignIn.get(), "/side/slide_signin", Caption::SignIn);
   Dress(_btnSignOut.get(), "/side/slide_signout", Caption::SignOut);
+  popup::SetCaption(_btnLink.get(), Caption::LinkDevice);
   popup::SetCaption(_imgPopup.get(), Caption::PlayServices, "lblTitle");
 }
 
@@ -76,6 +81,7 @@ void GameCenterPopup::Refresh() {
   const bool signedIn = MainManager::Instance()->signIn;
   popup::SetActive(_btnSignIn.get(), !signedIn);
   popup::SetActive(_btnSignOut.get(), signedIn);
+  popup::SetActive(_btnLink.get(), CloudSave::Online());
 }
 
 void GameCenterPopup::BackKeyAction() {
@@ -125,6 +131,12 @@ void GameCenterPopup::OnClickSignIn() {
   if (!PressButton(_btnSignIn.get())) return;
   Log::Info("OnClickSignIn");
   GPGSManager::Instance()->SignIn(GPGSManager::kSignInNone, nullptr);
+}
+
+void GameCenterPopup::OnClickLink() {
+  if (!PressButton(_btnLink.get())) return;
+  Log::Info("OnClickLink");
+  UIManager::Instance()->Show(LinkCodePopup::GetViewName());
 }
 
 void GameCenterPopup::OnClickSignOut() {

@@ -30,6 +30,8 @@ class GameCenterPopup : public ViewBase {
   void OnClickLeader();
   void OnClickSignIn();
   void OnClickSignOut();
+  // With a services server: the popup that moves the progress to another device.
+  void OnClickLink();
 
   float aniTime() const { return _aniTime; }
 
@@ -45,6 +47,7 @@ class GameCenterPopup : public ViewBase {
   Ref<Button> _btnLeader;
   Ref<Button> _btnSignIn;
   Ref<Button> _btnSignOut;
+  Ref<Button> _btnLink;
   float _aniTime = 0.5f;
 };
 

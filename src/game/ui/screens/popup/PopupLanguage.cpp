@@ -27,7 +27,7 @@ struct CaptionRow {
   const char* ja;
 };
 // In the order of Caption.
-constexpr std::array<CaptionRow, 16> kCaptions = {{
+constexpr std::array<CaptionRow, 17> kCaptions = {{
     {"Settings", "설정", "設定"},
     {"Music", "음악", "音楽"},
     {"Sound", "효과음", "効果音"},
@@ -44,6 +44,7 @@ constexpr std::array<CaptionRow, 16> kCaptions = {{
     {"Sign in", "로그인", "サインイン"},
     {"Sign out", "로그아웃", "サインアウト"},
     {"More games", "더 많은 게임", "他のゲーム"},
+    {"Move to another device", "다른 기기로 옮기기", "別の端末に移す"},
 }};
 }  // namespace
 

@@ -19,7 +19,7 @@ std::string LanguageSprite(LANGUAGE language, const std::string& suffix);
 
 enum class Caption {
   Settings, Music, Effects, Facebook, Youtube, Review, Help, Share, RewardCode, Privacy,
-  PlayServices, Achievements, Leaderboards, SignIn, SignOut, MoreGames
+  PlayServices, Achievements, Leaderboards, SignIn, SignOut, MoreGames, LinkDevice
 };
 std::string CaptionText(LANGUAGE language, Caption caption);
 // Prints `caption` in the game's language into the label `labelName` below `widget`.

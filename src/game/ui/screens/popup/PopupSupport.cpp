@@ -19,8 +19,8 @@ PopupSupport Defaults() {
   s.share = [](const std::string& title, const std::string& packageName) { SupportKit::Share(title, packageName); };
   s.openRewardCode = [](GameObject* anchor, const std::string& catalogue, const std::string& uuid,
                         PopupSupport::Reply reply) {
-    // No answer in time counts as a code that gave nothing.
-    SupportKit::RequestRewardCode(anchor, catalogue, uuid, [reply](const std::optional<std::string>& answer) {
+    // The kit's popup takes the code; no answer in time counts as a code that gave nothing.
+    SupportKit::ShowRewardCode(anchor, catalogue, uuid, [reply](const std::optional<std::string>& answer) {
       if (reply) reply(answer.value_or("0"));
     });
   };

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/audio/AudioManager.h"
@@ -17,6 +18,8 @@
 #include "game/ui/screens/MessagePopupType.h"
 #include "game/ui/screens/result/ResultCaptions.h"
 #include "game/ui/screens/result/ResultWidgets.h"
+#include "game/vehicle/ControlPrefs.h"
+#include "game/vehicle/ControlValues.h"
 
 namespace dm::game {
 
@@ -61,11 +64,27 @@ void GamePausePopup::SetChild() {
   _togglePanel = FindWidget<ToggleGroup>(root, "imgPopup/TogglePanel");
   _toggle1 = FindWidget<Toggle>(root, "imgPopup/TogglePanel/Toggle1");
   _toggle2 = FindWidget<Toggle>(root, "imgPopup/TogglePanel/Toggle2");
+  _toggle3 = FindWidget<Toggle>(root, "imgPopup/TogglePanel/Toggle3");
+  _btnSensor = FindWidget<Toggle>(root, "imgPopup/btnSensor");
+  _btnRumble = FindWidget<Toggle>(root, "imgPopup/btnRumble");
+  _btnScaleDown = FindWidget<Button>(root, "imgPopup/pnlScale/btnDown");
+  _btnScaleUp = FindWidget<Button>(root, "imgPopup/pnlScale/btnUp");
+  _lblScale = FindWidget<Text>(root, "imgPopup/pnlScale/lblValue");
+  _btnOpacityDown = FindWidget<Button>(root, "imgPopup/pnlOpacity/btnDown");
+  _btnOpacityUp = FindWidget<Button>(root, "imgPopup/pnlOpacity/btnUp");
+  _lblOpacity = FindWidget<Text>(root, "imgPopup/pnlOpacity/lblValue");
 
   BindToggle(_btnBgm.get(), this, &GamePausePopup::OnClickBgm);
   BindToggle(_btnEff.get(), this, &GamePausePopup::OnClickEff);
   BindToggle(_toggle1.get(), this, &GamePausePopup::OnClickController1);
   BindToggle(_toggle2.get(), this, &GamePausePopup::OnClickController2);
+  BindToggle(_toggle3.get(), this, &GamePausePopup::OnClickController3);
+  BindToggle(_btnSensor.get(), this, &GamePausePopup::OnClickSensor);
+  BindToggle(_btnRumble.get(), this, &GamePausePopup::OnClickRumble);
+  BindButton(_btnScaleDown.get(), this, &GamePausePopup::OnClickScaleDown);
+  BindButton(_btnScaleUp.get(), this, &GamePausePopup::OnClickScaleUp);
+  BindButton(_btnOpacityDown.get(), this, &GamePausePopup::OnClickOpacityDown);
+  BindButton(_btnOpacityUp.get(), this, &GamePausePopup::OnClickOpacityUp);
   BindButton(_btnExit.get(), this, &GamePausePopup::OnClickExit);
   BindButton(_btnRetry.get(), this, &GamePausePopup::OnClickRetry);
   BindButton(_btnYes.get(), this, &GamePausePopup::OnClickYes);
@@ -86,6 +105,10 @@ void GamePausePopup::Initialize(const Options& options) {
   if (Toggle* eff = _btnEff.get()) eff->SetIsOnWithoutNotify(settings.sound_eff);
   if (Toggle* one = _toggle1.get()) one->SetIsOnWithoutNotify(settings.controlType == 0);
   if (Toggle* two = _toggle2.get()) two->SetIsOnWithoutNotify(settings.controlType == 1);
+  if (Toggle* three = _toggle3.get()) three->SetIsOnWithoutNotify(settings.controlType == CONTROL_STEER_BUTTONS);
+  if (Toggle* sensor = _btnSensor.get()) sensor->SetIsOnWithoutNotify(ControlPrefs::SensorSound());
+  if (Toggle* rumble = _btnRumble.get()) rumble->SetIsOnWithoutNotify(ControlPrefs::Rumble());
+  ShowControlValues();
 
   SetLanguagePictures();
   if (!_isMultiMode) AdmobManager::Instance()->middleOnlyView(true);
@@ -138,6 +161,59 @@ void GamePausePopup::OnClickController2(bool isOn) {
   Log::Info("OnClickController2");
   SetControlType(1);
 }
+
+void GamePausePopup::OnClickController3(bool isOn) {
+  if (!CanHandle() || !isOn) return;
+  Log::Info("OnClickController3");
+  SetControlType(CONTROL_STEER_BUTTONS);
+}
+
+void GamePausePopup::OnClickSensor(bool isOn) {
+  if (!CanHandle()) return;
+  Log::Info("OnClickSensor");
+  ControlPrefs::SetSensorSound(isOn);
+  MyUtils::PlayClickSound(UIConstants::DefaultButtonSound);
+}
+
+void GamePausePopup::OnClickRumble(bool isOn) {
+  if (!CanHandle()) return;
+  Log::Info("OnClickRumble");
+  ControlPrefs::SetRumble(isOn);
+  MyUtils::PlayClickSound(UIConstants::DefaultButtonSound);
+}
+
+// ---- Size and opacity of the controls ---------------------------------------------------
+
+void GamePausePopup::ShowControlValues() {
+  if (Text* label = _lblScale.get()) label->text = std::to_string(ControlPrefs::Scale()) + " %";
+  if (Text* label = _lblOpacity.get()) label->text = std::to_string(ControlPrefs::Opacity()) + " %";
+  // A button that could not change the value any more is greyed out.
+  if (Button* b = _btnScaleDown.get()) b->SetInteractable(ControlPrefs::Scale() > ControlPrefs::kMinScale);
+  if (Button* b = _btnScaleUp.get()) b->SetInteractable(ControlPrefs::Scale() < ControlPrefs::kMaxScale);
+  if (Button* b = _btnOpacityDown.get()) b->SetInteractable(ControlPrefs::Opacity() > ControlPrefs::kMinOpacity);
+  if (Button* b = _btnOpacityUp.get()) b->SetInteractable(ControlPrefs::Opacity() < ControlPrefs::kMaxOpacity);
+}
+
+void GamePausePopup::StepScale(int by, const char* handler) {
+  if (!CanHandle()) return;
+  Log::Info(handler);
+  ControlPrefs::SetScale(ControlPrefs::Scale() + by);
+  MyUtils::PlayClickSound(UIConstants::DefaultButtonSound);
+  ShowControlValues();
+}
+
+void GamePausePopup::StepOpacity(int by, const char* handler) {
+  if (!CanHandle()) return;
+  Log::Info(handler);
+  ControlPrefs::SetOpacity(ControlPrefs::Opacity() + by);
+  MyUtils::PlayClickSound(UIConstants::DefaultButtonSound);
+  ShowControlValues();
+}
+
+void GamePausePopup::OnClickScaleDown() { StepScale(-ControlPrefs::kScaleStep, "OnClickScaleDown"); }
+void GamePausePopup::OnClickScaleUp() { StepScale(ControlPrefs::kScaleStep, "OnClickScaleUp"); }
+void GamePausePopup::OnClickOpacityDown() { StepOpacity(-ControlPrefs::kOpacityStep, "OnClickOpacityDown"); }
+void GamePausePopup::OnClickOpacityUp() { StepOpacity(ControlPrefs::kOpacityStep, "OnClickOpacityUp"); }
 
 // ---- Buttons ----------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #pragma once
-// The pause popup: music and effects switches, the choice of the two control layouts
-// (type 0 or the mirrored type 1), and leave, restart (each asked again first) and continue.
+// The pause popup: music, effects, parking-sensor beep and rumble switches, the choice of
+// the control layouts (type 0, the mirrored type 1, or type 2 with steering buttons), the
+// controls' size and opacity, and leave, restart (each asked again first) and continue.
 // The game's time stands still behind it except in a race; outside races it shows the
 // rectangle ad.
 #include "engine/core/ComponentRegistry.h"
@@ -10,6 +11,7 @@
 namespace dm {
 class Button;
 class Image;
+class Text;
 class Toggle;
 class ToggleGroup;
 }  // namespace dm
@@ -30,6 +32,13 @@ class GamePausePopup : public ViewBase {
   void OnClickEff(bool isOn);
   void OnClickController1(bool isOn);
   void OnClickController2(bool isOn);
+  void OnClickController3(bool isOn);
+  void OnClickSensor(bool isOn);
+  void OnClickRumble(bool isOn);
+  void OnClickScaleDown();
+  void OnClickScaleUp();
+  void OnClickOpacityDown();
+  void OnClickOpacityUp();
   void OnClickExit();
   void OnClickRetry();
   void OnClickYes();
@@ -40,6 +49,9 @@ class GamePausePopup : public ViewBase {
   void SetLanguagePictures();
   void AskThenRun(Button* pressed, const char* handler, bool leave);
   void SetControlType(int type);
+  void StepScale(int by, const char* handler);
+  void StepOpacity(int by, const char* handler);
+  void ShowControlValues();
   void Close();
 
   Ref<Image> _imgBg;
@@ -56,6 +68,15 @@ class GamePausePopup : public ViewBase {
   Ref<ToggleGroup> _togglePanel;
   Ref<Toggle> _toggle1;
   Ref<Toggle> _toggle2;
+  Ref<Toggle> _toggle3;
+  Ref<Toggle> _btnSensor;
+  Ref<Toggle> _btnRumble;
+  Ref<Button> _btnScaleDown;
+  Ref<Button> _btnScaleUp;
+  Ref<Text> _lblScale;
+  Ref<Button> _btnOpacityDown;
+  Ref<Button> _btnOpacityUp;
+  Ref<Text> _lblOpacity;
 
   LambdaFunc _exitCallback;
   LambdaFunc _retryCallback;

@@ -1,80 +1,24 @@
 // Match nodes sharing one queue in a real Redis: players on different nodes pair across
 // nodes and relay, a stopped node ends only its own rooms, a dead node's tickets lapse, and
 // a crowd asking at once on every node ends up in one room each.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "server/match/MatchTestKit.h"
+#include "server/match/cluster/ClusterTestKit.h"
 
 namespace dm::match {
 namespace {
 
+using test::FreePort;
 using test::LogLines;
 using test::Player;
 using test::PumpUntil;
-
-// A port nobody uses now, as the kernel picks one.
-uint16_t FreePort(int type) {
-  const int fd = socket(AF_INET, type, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
-
-// A throwaway redis-server on a free loopback port, nothing written to disk.
-class RedisProcess {
- public:
-  bool Start() {
-    port_ = FreePort(SOCK_STREAM);
-    const std::string port = std::to_string(port_);
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      dup2(quiet, STDOUT_FILENO);
-      dup2(quiet, STDERR_FILENO);
-      execlp("redis-server", "redis-server", "--port", port.c_str(), "--bind", "127.0.0.1", "--save", "",
-             "--appendonly", "no", "--loglevel", "warning", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int i = 0; i < 200 && pid_ > 0; ++i) {  // up to 4 s
-      redisContext* c = redisConnect("127.0.0.1", port_);
-      const bool up = c != nullptr && c->err == 0;
-      if (c != nullptr) redisFree(c);
-      if (up) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
-  }
-  ~RedisProcess() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
-  uint16_t Port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  uint16_t port_ = 0;
-};
 
 class MatchClusterTest : public ::testing::Test {
  protected:
@@ -90,7 +34,8 @@ class MatchClusterTest : public ::testing::Test {
     options.port = FreePort(SOCK_DGRAM);
     options.redis = redis_.Address();
     options.advertise = "127.0.0.1:" + std::to_string(options.port);
-    options.clusterTicketTtlMs = 600;
+    options.clusterTicketTtlMs = ticketTtlMs_;
+    options.clusterHoldMs = holdMs_;
     std::string error;
     if (!nodes_[static_cast<std::size_t>(i)].Start(options, &error)) {
       ADD_FAILURE() << error;
@@ -100,7 +45,9 @@ class MatchClusterTest : public ::testing::Test {
   }
   uint16_t PortOf(int i) const { return nodes_[static_cast<std::size_t>(i)].Port(); }
 
-  RedisProcess redis_;
+  int ticketTtlMs_ = 600;
+  int holdMs_ = 5000;
+  test::RedisProcess redis_;
   LogLines log_;
   std::array<MatchServer, kNodes> nodes_;
 };
@@ -215,6 +162,49 @@ TEST_F(MatchClusterTest, ACrowdAskingOnEveryNodeAtOnceEndsInOneRoomEach) {
   uint64_t open = 0;
   for (const MatchServer& node : nodes_) open += node.GetStats().rooms;
   EXPECT_EQ(open, static_cast<uint64_t>(kPlayers / 2));
+  EXPECT_EQ(nodes_[0].GetStats().waiting, 0u);
+}
+
+// Nodes that refresh their tickets rarely (not once within a test) and hold a ticket for a
+// newcomer only briefly.
+class MatchClusterLateNewcomerTest : public MatchClusterTest {
+ protected:
+  MatchClusterLateNewcomerTest() {
+    ticketTtlMs_ = 60000;
+    holdMs_ = 300;
+  }
+};
+
+// The newcomer sent on is slow to arrive: the hold on its opponent lapsed, and that ticket's
+// node has not put it back into the queue yet. It still meets that opponent instead of
+// queueing beside it, where neither would ever be paired with the other.
+TEST_F(MatchClusterLateNewcomerTest, ANewcomerArrivingAfterItsHoldLapsedStillMeetsItsOpponent) {
+  Player a(PortOf(0), "Ana");
+  a.client->QuickMatch(1, 1, 1);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.Count(EventType::RoomSetupProgress) == 1; }));
+
+  test::RawPeers raw;
+  auto find = [&](int connection, ServerType type) {
+    for (const auto& bytes : raw[connection].received) {
+      ServerMessage m;
+      if (Decode(bytes.data(), bytes.size(), m) && m.type == type) return std::optional<ServerMessage>(m);
+    }
+    return std::optional<ServerMessage>();
+  };
+  const int asked = test::OpenWelcomed(raw, PortOf(1), "id-Ben");
+  ASSERT_GE(asked, 0);
+  raw.Send(asked, test::QuickMatchBytes());
+  ASSERT_TRUE(raw.PumpUntil([&] { return find(asked, ServerType::Redirect).has_value(); }, test::kPatienceMs));
+  EXPECT_EQ(find(asked, ServerType::Redirect)->port, PortOf(0));
+
+  PumpUntil({&a}, [] { return false; }, 3 * holdMs_, [&] { raw.Service(); });
+  const int arrived = test::OpenWelcomed(raw, PortOf(0), "id-Ben");
+  ASSERT_GE(arrived, 0);
+  raw.Send(arrived, test::QuickMatchBytes());
+  ASSERT_TRUE(PumpUntil({&a}, [&] {
+    return a.Count(EventType::RoomConnected) == 1 && find(arrived, ServerType::RoomConnected).has_value();
+  }, test::kPatienceMs, [&] { raw.Service(); }));
+  EXPECT_EQ(nodes_[0].GetStats().rooms, 1u);
   EXPECT_EQ(nodes_[0].GetStats().waiting, 0u);
 }
 
