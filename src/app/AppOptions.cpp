@@ -158,6 +158,12 @@ void DeclareSettings(Settings& settings) {
       {"playerName", SettingType::Text, "", "display name of the local play-services profile; empty: the login name"},
       {"debugFrame", SettingType::Bool, "false", "frame-rate overlay"},
       {"frameRateCap", SettingType::Int, "60", "frames per second the window is paced to when vsync is not; 0: no cap"},
+      {"antiAliasing", SettingType::Text, "auto",
+       "smooth edges: msaa (4 samples a pixel: cheap on a GPU, about 2.5 times the frame on a GL that draws "
+       "on the CPU), auto (msaa unless the GL draws on the CPU) or off"},
+      {"anisotropicFiltering", SettingType::Int, "1",
+       "samples for ground textures seen at a low angle, 1 (off) to 16, where the GL offers it (a GL that "
+       "draws on the CPU stalls for seconds with it)"},
       {"debugRecord", SettingType::Bool, "false", "record-debug mode (makes the built-in ghost records)"},
       {"debugStageOpen", SettingType::Bool, "false", "every stage can be played"},
       {"debugShowTimer", SettingType::Bool, "false", "show the stage timer"},

@@ -23,6 +23,7 @@
 #include "engine/platform/LogFile.h"
 #include "engine/platform/desktop/SdlWindowBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "game/stage/GameScene.h"
 #include "engine/services/RealTimeMultiplayerClient.h"
 #include "game/ui/SceneLoader.h"
@@ -156,6 +157,14 @@ int main(int argc, char** argv) {
     window.fullScreen = options.fullScreen;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
+    const std::string antiAliasing = settings.GetString("antiAliasing");
+    if (antiAliasing == "msaa" || antiAliasing == "auto") {
+      window.multisamples = 4;
+      window.multisampleInSoftware = antiAliasing == "msaa";
+    } else if (antiAliasing != "off") {
+      dm::Log::Warning("antiAliasing \"" + antiAliasing + "\" is not auto, msaa or off; drawing without it");
+    }
+    dm::Texture::SetAnisotropy(static_cast<float>(settings.GetInt("anisotropicFiltering")));
     backend = std::make_unique<dm::SdlWindowBackend>(window);
   }
   dm::AppLoop loop(runtime, std::move(backend));

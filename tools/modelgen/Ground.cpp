@@ -1,6 +1,10 @@
 // Ground tiles: 40 x 40 squares centred on their origin at y = 0 (the stage's ground grid),
 // asphalt with lot or lane markings, plain asphalt, grass.
 #include <cmath>
+#include <vector>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "Palette.h"
 #include "Scenery.h"
@@ -19,7 +23,31 @@ SceneryModel Tile(Model model, float top) {
   return s;
 }
 
-// Asphalt with a seam round the edge and a few patches, so tiles side by side read as a lot.
+// A repair patch: an uneven outline of newer (darker) or older (lighter) asphalt inside a
+// rim of crack sealant, turned by `yaw`. Corners wander by a fixed pattern, not by chance.
+void Patch(Model& m, float cx, float cz, float halfW, float halfD, float yaw, const Color& fill) {
+  constexpr int kCorners = 10;
+  static const float wobble[kCorners] = {0.03f, -0.03f, 0.04f, -0.02f, 0.03f, -0.04f, 0.01f, 0.03f, -0.03f, 0.02f};
+  const float c = std::cos(glm::radians(yaw)), s = std::sin(glm::radians(yaw));
+  auto outline = [&](float grow) {
+    std::vector<glm::vec2> points;
+    for (int i = 0; i < kCorners; ++i) {
+      // Clockwise seen from above, like every flat piece of paint.
+      const float a = glm::radians(225.0f) - glm::two_pi<float>() * static_cast<float>(i) / kCorners;
+      // An oval with its corners nudged in and out (small enough to stay convex).
+      const float ux = std::cos(a), uz = std::sin(a);
+      const float x = ux * (halfW + grow) * (1.0f + wobble[i]);
+      const float z = uz * (halfD + grow) * (1.0f + wobble[(i + 3) % kCorners]);
+      points.push_back({cx + x * c + z * s, cz - x * s + z * c});
+    }
+    return points;
+  };
+  m.Solid(FlatPolygon(outline(0.08f), 0.003f), Darker(pal::AsphaltDark, 0.1f));
+  m.Solid(FlatPolygon(outline(0.0f), 0.0035f), fill);
+}
+
+// Asphalt with a seam round the edge and a few repair patches, so tiles side by side read as
+// a lot that has been driven on for years.
 void Asphalt(Model& m) {
   m.Plane({0, 0, 0}, 2 * kHalf, 2 * kHalf, 0, pal::Asphalt);
   const Color seam = pal::AsphaltDark;
@@ -27,8 +55,8 @@ void Asphalt(Model& m) {
     m.Plane({s * (kHalf - 0.15f), 0.004f, 0}, 0.3f, 2 * kHalf, 0, seam);
     m.Plane({0, 0.004f, s * (kHalf - 0.15f)}, 2 * kHalf - 0.6f, 0.3f, 0, seam);
   }
-  m.Plane({-9.0f, 0.003f, 6.0f}, 5.0f, 3.5f, 12.0f, Darker(pal::Asphalt, 0.06f));
-  m.Plane({11.0f, 0.003f, -8.0f}, 3.0f, 6.0f, -20.0f, Lighter(pal::Asphalt, 0.05f));
+  Patch(m, -9.0f, 6.0f, 2.5f, 1.75f, 12.0f, Darker(pal::Asphalt, 0.12f));
+  Patch(m, 11.0f, -8.0f, 1.5f, 3.0f, -20.0f, Lighter(pal::Asphalt, 0.07f));
   m.Cylinder({6.0f, 0.004f, 12.0f}, 0.45f, 0.008f, 'y', 12, pal::DarkGrey);
 }
 

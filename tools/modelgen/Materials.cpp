@@ -25,6 +25,7 @@
 
 #include "Palette.h"
 #include "Raster.h"
+#include "Surfaces.h"
 
 namespace dm::modelgen {
 namespace {
@@ -39,6 +40,8 @@ struct MaterialDef {
   float offsetU = 0.0f, offsetV = 0.0f;
   const char* wrap = "";
   bool doubleSided = false;
+  bool world = false;  // a grain repeated per metre of the world, mip-mapped
+  int layers = 1;
 };
 
 std::vector<MaterialDef> Definitions() {
@@ -51,13 +54,30 @@ std::vector<MaterialDef> Definitions() {
   add({"Bus_Break", "lit", Colors::White, false, "Textures/BusLamps_On", 0.25f, 1.0f, 0, 0, "clamp"});
   add({"Bus_Ghost", "transparent", Color(0.62f, 0.86f, 1.0f, 0.45f), true});
   add({"Shadow", "transparent", Color(0.0f, 0.0f, 0.0f, 0.42f), true});
+  // Ambient occlusion baked into a soft dark rim at the foot of walls: lighter than a shadow.
+  add({"Occlusion", "transparent", Color(0.0f, 0.0f, 0.0f, 0.3f), true});
   add({"Shield", "transparent", Color(0.35f, 0.8f, 1.0f, 0.28f), true});
   // Parking slot lines: the glow of "light_quad" (see-through) and the painted lines.
   add({"Line_Y", "transparent", Color(lineYellow.r, lineYellow.g, lineYellow.b, 0.9f), true});
   add({"Line_G", "transparent", Color(lineGreen.r, lineGreen.g, lineGreen.b, 0.9f), true});
-  add({"Line_BY", "unlit", lineYellow, true});
-  add({"Line_BG", "unlit", lineGreen, true});
   add({"Billboard", "lit", Colors::White, false, "Textures/Billboard", 0.33333334f, 0.4f, 0.0f, 0.1f, "clamp"});
+  // Grains over the vertex colours, in repeats per metre: the ground and decoration models
+  // (each part's surface kind in its vertex alpha) every 3.3 m, worn paint every 2 m,
+  // concrete panels of 2.5 m. The slot lines keep their colours and wear.
+  auto grain = [](const char* name, const char* shader, const char* texture, float repeat, Color color = Colors::White,
+                  bool hasColor = false) {
+    MaterialDef d{name, shader, color, hasColor, texture, repeat, repeat};
+    d.wrap = "repeat";
+    d.world = true;
+    return d;
+  };
+  MaterialDef scenery = grain("Scenery", "lit", "Textures/Grains", 0.3f);
+  scenery.layers = kGrainLayers;
+  add(scenery);
+  add(grain("Scenery_Kerb", "lit", "Textures/Concrete", 0.4f, Color(0.66f, 0.66f, 0.64f, 1.0f), true));
+  add(grain("Scenery_Paint", "lit", "Textures/Paint", 0.5f, Color(0.93f, 0.93f, 0.9f, 1.0f), true));
+  add(grain("Line_BY", "unlit", "Textures/Paint", 0.5f, lineYellow, true));
+  add(grain("Line_BG", "unlit", "Textures/Paint", 0.5f, lineGreen, true));
   return defs;
 }
 
@@ -83,6 +103,8 @@ std::string MaterialJson(const MaterialDef& d) {
     if (d.offsetU != 0.0f || d.offsetV != 0.0f) out += ", \"textureOffset\": [" + Num(d.offsetU) + ", " + Num(d.offsetV) + "]";
   }
   if (d.wrap[0] != '\0') out += ", \"textureWrap\": \"" + std::string(d.wrap) + "\"";
+  if (d.world) out += ", \"textureFilter\": \"mipmapped\", \"textureSpace\": \"world\"";
+  if (d.layers > 1) out += ", \"textureLayers\": " + std::to_string(d.layers);
   if (d.doubleSided) out += ", \"doubleSided\": true";
   out += "}\n";
   return out;
@@ -215,7 +237,10 @@ std::vector<MaterialInfo> MaterialList() {
 }
 
 std::vector<TextureInfo> BuildTextures() {
-  return {{"Textures/BusLamps_Off", Lamps(0.34f)}, {"Textures/BusLamps_On", Lamps(1.0f)}, {"Textures/Billboard", Billboard()}};
+  std::vector<TextureInfo> all = {
+      {"Textures/BusLamps_Off", Lamps(0.34f)}, {"Textures/BusLamps_On", Lamps(1.0f)}, {"Textures/Billboard", Billboard()}};
+  for (TextureInfo& t : SurfaceTextures()) all.push_back(std::move(t));
+  return all;
 }
 
 std::string EncodePng(const Picture& picture) {

@@ -32,6 +32,7 @@ class Model {
 
   const std::string& name() const { return name_; }
   const std::vector<Part>& parts() const { return parts_; }
+  std::vector<Part>& parts() { return parts_; }
 
   // New parts go to this submesh (0 unless changed).
   void SetSubmesh(int submesh) { submesh_ = submesh; }

@@ -66,6 +66,8 @@ std::vector<Model> BuildShadows() {
   shadows.push_back(Shadow("Shadow_Bus", 1.25f, 5.1f, 0.55f));
   shadows.push_back(Shadow("Shadow_Car", 0.85f, 2.2f, 0.4f));
   shadows.push_back(Shadow("Shadow_Cart", 0.25f, 0.4f, 0.15f));
+  // The ground darkening at the foot of a wall ("Wall", 10 x 0.6 m): the sky light it hides.
+  shadows.push_back(Shadow("Shadow_Wall", 5.0f, 0.3f, 0.9f));
   return shadows;
 }
 

@@ -14,49 +14,79 @@ uniform mat4 uViewProj;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTexST;        // xy scale, zw offset
 uniform float uShadowNormalOffset;
+uniform vec3 uCameraPos;
+uniform vec3 uFogParams;      // start, end, on (0 or 1)
+uniform vec3 uLightDir;       // the way the light travels
 
-out vec3 vWorldPos;
-out vec3 vNormal;
+out float vFog;
+// The light of a face in two numbers (per vertex: the scenery is flat faces, where that is
+// exact, and a pixel then needs no normal): the sun's cosine, signed so that the back of a
+// two-sided face takes its negative, and the sky's share of the ambient on the front.
+out float vDiffuse;
+out float vSkyShare;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vShadowPos;
+out vec3 vShadowPos;
+#ifdef WORLD_LAYERS
+out float vLayer;
+#endif
 
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 normal = normalize(mat3(uNormalMatrix) * aNormal);
-  vWorldPos = world.xyz;
-  vNormal = normal;
+  // Haze by distance, per vertex: a pixel's share of it is never worth its own square root.
+  float distanceToEye = length(world.xyz - uCameraPos);
+  vFog = uFogParams.z * clamp((distanceToEye - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
+  vDiffuse = dot(normal, -uLightDir);
+  vSkyShare = normal.y * 0.5 + 0.5;
+#if defined(WORLD_UV) || defined(WORLD_LAYERS)
+  // Ground, kerbs and walls repeat their grain per metre of the world, so a tile, a kerb or a
+  // wall of any size shows the same grain: faces turned up take x and z, upright faces run
+  // along their own side.
+  vec2 planar = abs(normal.y) > 0.7 ? world.xz : vec2(abs(normal.x) > abs(normal.z) ? world.z : world.x, world.y);
+  vUv = planar * uTexST.xy + uTexST.zw;
+#else
   vUv = aUv * uTexST.xy + uTexST.zw;
+#endif
   vColor = aColor;
+#ifdef WORLD_LAYERS
+  // The vertex alpha names the surface of a part (1: plain, 7/8: asphalt, 6/8: paint ...).
+  vLayer = floor((1.0 - aColor.a) * 8.0 + 0.5);
+  vColor.a = 1.0;
+#endif
   // Sampling the shadow a little off the surface keeps lit faces free of acne.
-  vShadowPos = uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0);
+  // The sun's projection is orthographic (w stays 1), so no pixel divides by it.
+  vShadowPos = (uShadowMatrix * vec4(world.xyz + normal * uShadowNormalOffset, 1.0)).xyz;
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const kSurfaceFragment = R"(
-in vec3 vWorldPos;
-in vec3 vNormal;
+in float vFog;
+in float vDiffuse;
+in float vSkyShare;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vShadowPos;
+in vec3 vShadowPos;
+#ifdef WORLD_LAYERS
+in float vLayer;
+uniform sampler2DArray uMainTex;
+#else
+uniform sampler2D uMainTex;
+#endif
 
 uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform vec3 uLightDir;       // the way the light travels
 uniform vec3 uLightColor;     // colour times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-uniform vec3 uCameraPos;
 uniform vec4 uFogColor;
-uniform vec3 uFogParams;      // start, end, on (0 or 1)
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowParams;   // strength (0: no shadow here), texel size in shadow uv
 
 out vec4 fragColor;
 
 float SunVisibility() {
-  vec3 p = vShadowPos.xyz / vShadowPos.w;
+  vec3 p = vShadowPos;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // One lookup: the depth compare filters the four nearest texels, so the shadow's edge is
   // a texel-wide ramp (a few centimetres on the ground). A software GL pays for every
@@ -71,25 +101,28 @@ float SunVisibility() {
 void main() {
 #ifdef UNTEXTURED
   vec4 albedo = uColor * vColor;
+#elif defined(WORLD_LAYERS)
+  // One grain a surface kind, picked by the vertex: mid grey keeps the vertex colour.
+  vec4 albedo = vec4(texture(uMainTex, vec3(vUv, vLayer)).rgb * 2.0, 1.0) * uColor * vColor;
+#elif defined(WORLD_UV)
+  // A grain texture: mid grey keeps the vertex colour, lighter and darker texels shade it.
+  vec4 albedo = texture(uMainTex, vUv) * 2.0 * uColor * vColor;
 #else
   vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
 #endif
   vec3 color = albedo.rgb;
 #ifdef LIT
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, -uLightDir), 0.0);
+  float diffuse = max(gl_FrontFacing ? vDiffuse : -vDiffuse, 0.0);
   float sun = 1.0;
   if (uShadowParams.x > 0.0 && diffuse > 0.0) sun = 1.0 - uShadowParams.x * (1.0 - SunVisibility());
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, gl_FrontFacing ? vSkyShare : 1.0 - vSkyShare);
   color = albedo.rgb * (ambient + uLightColor * (diffuse * sun));
-  // A soft shoulder instead of a hard clip keeps sunlit bright colours from going flat.
-  vec3 over = max(color - vec3(0.8), vec3(0.0));
-  color = min(color, vec3(0.8)) + 0.2 * (vec3(1.0) - exp(-over * 5.0));
+  // A soft shoulder instead of a hard clip keeps sunlit bright colours from going flat
+  // (a rational curve: the same bend as an exponential at a fraction of the cost).
+  vec3 over = max(color - vec3(0.8), vec3(0.0)) * 5.0;
+  color = min(color, vec3(0.8)) + 0.2 * over / (vec3(1.0) + over);
 #endif
-  float distanceToEye = length(vWorldPos - uCameraPos);
-  float fog = uFogParams.z * clamp((distanceToEye - uFogParams.x) / max(uFogParams.y - uFogParams.x, 0.001), 0.0, 1.0);
-  color = mix(color, uFogColor.rgb, fog);
+  color = mix(color, uFogColor.rgb, vFog);
 #ifdef TRANSPARENT
   fragColor = vec4(color, albedo.a);
 #else

@@ -127,10 +127,14 @@ bool ForwardRenderer::EnsureResources() {
   // Most of the scene is vertex-coloured with no picture: the same light without the lookup.
   litUntextured_ = makeSurface("LitUntextured", {"LIT", "UNTEXTURED"});
   unlit_ = makeSurface("Unlit", {"UNLIT"});
+  litWorld_ = makeSurface("LitWorld", {"LIT", "WORLD_UV"});
+  unlitWorld_ = makeSurface("UnlitWorld", {"UNLIT", "WORLD_UV"});
+  litLayers_ = makeSurface("LitLayers", {"LIT", "WORLD_LAYERS"});
   transparent_ = makeSurface("Transparent", {"LIT", "TRANSPARENT"});
   shadowShader_ = Shader::Create("ShadowCaster", shaders::kShadowVertex, shaders::kShadowFragment);
   skyShader_ = Shader::Create("Sky", shaders::kSkyVertex, shaders::kSkyFragment);
-  if (!lit_->shader || !litUntextured_->shader || !unlit_->shader || !transparent_->shader || !shadowShader_ || !skyShader_ ||
+  if (!lit_->shader || !litUntextured_->shader || !unlit_->shader || !litWorld_->shader ||
+      !unlitWorld_->shader || !litLayers_->shader || !transparent_->shader || !shadowShader_ || !skyShader_ ||
       !particles_.EnsureResources()) {
     Log::Error("Renderer: built-in shaders failed to build; nothing will be drawn");
     resourcesFailed_ = true;
@@ -143,11 +147,13 @@ bool ForwardRenderer::EnsureResources() {
 }
 
 ForwardRenderer::SurfaceProgram& ForwardRenderer::ProgramFor(const Material& material) {
+  const bool world = material.textureSpace() == TextureSpace::World && material.mainTexture() != nullptr;
   switch (material.shader()) {
-    case ShaderKind::Unlit: return *unlit_;
+    case ShaderKind::Unlit: return world ? *unlitWorld_ : *unlit_;
     case ShaderKind::Transparent: return *transparent_;
     case ShaderKind::Lit: break;
   }
+  if (world) return material.mainTexture()->layers() > 1 ? *litLayers_ : *litWorld_;
   return material.mainTexture() != nullptr ? *lit_ : *litUntextured_;
 }
 
@@ -247,7 +253,10 @@ void ForwardRenderer::RenderShadows() {
 void ForwardRenderer::RenderFrame() {
   stats_ = RenderStats{0, 0, 0, 0, 0, 0, false, stats_.batchRebuilds};
   if (!GraphicsDevice::IsAvailable() || !EnsureResources()) return;
-  for (auto* p : {lit_.get(), litUntextured_.get(), unlit_.get(), transparent_.get()}) p->appliedForCamera = -1;
+  for (auto* p : {lit_.get(), litUntextured_.get(), unlit_.get(), litWorld_.get(), unlitWorld_.get(), litLayers_.get(),
+                  transparent_.get()}) {
+    p->appliedForCamera = -1;
+  }
 
   if (GraphicsDevice::drawableX() != 0 || GraphicsDevice::drawableY() != 0) {
     // The bars around a letterboxed game.
@@ -300,6 +309,7 @@ void ForwardRenderer::RestoreState() {
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
 }
 
 void ForwardRenderer::RenderCamera(Camera& camera, int cameraIndex) {
@@ -511,8 +521,12 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
       const glm::vec2 offset = item.material->mainTextureOffset();
       Shader::Set(program.texST, glm::vec4(scale, offset));
       unsigned texture = 0;
-      if (const auto& tex = item.material->mainTexture()) texture = tex->GetGlId();
-      glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : white);
+      unsigned target = GL_TEXTURE_2D;
+      if (const auto& tex = item.material->mainTexture()) {
+        texture = tex->GetGlId();
+        if (texture != 0) target = tex->glTarget();
+      }
+      glBindTexture(target, texture != 0 ? texture : white);
       const bool wantCulling = !item.material->doubleSided();
       if (wantCulling != cullingOn) {
         cullingOn = wantCulling;

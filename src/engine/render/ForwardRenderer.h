@@ -68,6 +68,9 @@ class ForwardRenderer {
   std::unique_ptr<SurfaceProgram> lit_;
   std::unique_ptr<SurfaceProgram> litUntextured_;
   std::unique_ptr<SurfaceProgram> unlit_;
+  std::unique_ptr<SurfaceProgram> litWorld_;    // grain textures repeated over the world
+  std::unique_ptr<SurfaceProgram> unlitWorld_;
+  std::unique_ptr<SurfaceProgram> litLayers_;   // one grain a surface kind, by vertex alpha
   std::unique_ptr<SurfaceProgram> transparent_;
   std::unique_ptr<Shader> shadowShader_;
   std::unique_ptr<Shader> skyShader_;

@@ -68,6 +68,16 @@ void GraphicsDevice::OnContextCreated(int drawableWidth, int drawableHeight, boo
             " on " + (renderer != nullptr ? renderer : "an unknown renderer"));
 }
 
+bool GraphicsDevice::IsSoftwareRenderer() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (renderer == nullptr) return false;
+  const std::string name = renderer;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
 void GraphicsDevice::SetDrawableSize(int width, int height) {
   DeviceState& s = State();
   if (width <= 0 || height <= 0) {
@@ -94,7 +104,8 @@ std::string GraphicsDevice::ShaderHeader() {
            "precision highp float;\n"
            "precision highp int;\n"
            "precision highp sampler2D;\n"
-           "precision highp sampler2DShadow;\n";
+           "precision highp sampler2DShadow;\n"
+           "precision highp sampler2DArray;\n";
   }
   return "#version 330 core\n";
 }

@@ -35,6 +35,9 @@ class GraphicsDevice {
   // The first line(s) of every shader: "#version 330 core" or "#version 300 es" with
   // default precisions, so the same bodies build on desktop and on phones.
   static std::string ShaderHeader();
+  // Whether the current context draws on the CPU (Mesa's llvmpipe, softpipe or swrast), where
+  // every sample a pixel costs its full price.
+  static bool IsSoftwareRenderer();
 
   // Logs (once per distinct place) any pending GL error; true when there was none.
   static bool CheckErrors(const char* where);

@@ -136,6 +136,34 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
       complain("textureWrap", "\"repeat\" or \"clamp\"");
     }
   }
+  if (auto it = json.find("textureLayers"); it != json.end()) {
+    if (it->is_number_integer() && it->get<std::int64_t>() >= 1 && it->get<std::int64_t>() <= 64) {
+      if (material->mainTexture_) material->mainTexture_->SetLayers(it->get<int>());
+    } else {
+      complain("textureLayers", "an integer from 1 to 64");
+    }
+  }
+  if (auto it = json.find("textureFilter"); it != json.end()) {
+    const std::string filter = it->is_string() ? ToLowerAscii(it->get<std::string>()) : std::string();
+    if (filter == "point" || filter == "bilinear" || filter == "trilinear" || filter == "mipmapped") {
+      if (material->mainTexture_) {
+        material->mainTexture_->SetFilterMode(filter == "point"       ? FilterMode::Point
+                                              : filter == "bilinear"  ? FilterMode::Bilinear
+                                              : filter == "trilinear" ? FilterMode::Trilinear
+                                                                      : FilterMode::Mipmapped);
+      }
+    } else {
+      complain("textureFilter", "\"point\", \"bilinear\", \"trilinear\" or \"mipmapped\"");
+    }
+  }
+  if (auto it = json.find("textureSpace"); it != json.end()) {
+    const std::string space = it->is_string() ? ToLowerAscii(it->get<std::string>()) : std::string();
+    if (space == "mesh" || space == "world") {
+      material->textureSpace_ = space == "world" ? TextureSpace::World : TextureSpace::Mesh;
+    } else {
+      complain("textureSpace", "\"mesh\" or \"world\"");
+    }
+  }
   return material;
 }
 

@@ -5,8 +5,14 @@
 // A ".mat" resource is JSON, every member optional:
 //   {"shader": "lit" | "unlit" | "transparent", "color": [r, g, b, a] or "#RRGGBB(AA)",
 //    "texture": "Textures/Billboard", "textureOffset": [u, v], "textureScale": [u, v],
-//    "textureWrap": "repeat" | "clamp", "renderQueue": 2000, "doubleSided": false}
+//    "textureWrap": "repeat" | "clamp", "textureFilter": "point" | "bilinear" | "trilinear" | "mipmapped",
+//    "textureSpace": "mesh" | "world", "textureLayers": 1, "renderQueue": 2000, "doubleSided": false}
 // A transparent material blends by its colour's alpha over what is behind it (the ghost bus).
+// A "world" texture is a grain laid over the vertex colours and repeated per metre of the
+// world (the scale is repeats a metre): mid grey keeps the colour, lighter and darker
+// texels shade it; surfaces of any size and place get the same grain. With "textureLayers"
+// above 1 the picture is a stack of square grains and each vertex picks one by its alpha
+// (1 - layer / 8): one material for a whole scenery model of asphalt, paint, grass, concrete.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +27,7 @@ namespace dm {
 class Texture;
 
 enum class ShaderKind { Lit, Unlit, Transparent };
+enum class TextureSpace { Mesh, World };
 
 class Material {
  public:
@@ -57,6 +64,9 @@ class Material {
   const glm::vec2& mainTextureScale() const { return textureScale_; }
   void SetMainTextureScale(const glm::vec2& scale) { textureScale_ = scale; }
 
+  TextureSpace textureSpace() const { return textureSpace_; }
+  void SetTextureSpace(TextureSpace space) { textureSpace_ = space; }
+
   // Opaque queues (< 2500) draw first, front to back; higher ones after, back to front.
   // -1 (the default) means the shader kind's own queue.
   int renderQueue() const;
@@ -74,6 +84,7 @@ class Material {
   glm::vec2 textureScale_{1.0f, 1.0f};
   int renderQueue_ = -1;
   bool doubleSided_ = false;
+  TextureSpace textureSpace_ = TextureSpace::Mesh;
 };
 
 // "lit", "unlit", "transparent" (any case); false when unknown.

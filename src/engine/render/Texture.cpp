@@ -16,7 +16,12 @@ bool ValidPixels(int width, int height, const std::vector<std::uint8_t>& rgba) {
          rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
 }
 
+float gAnisotropy = 1.0f;
+
 }  // namespace
+
+void Texture::SetAnisotropy(float samples) { gAnisotropy = std::clamp(samples, 1.0f, 16.0f); }
+float Texture::anisotropy() { return gAnisotropy; }
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file, const std::string& resourcePath) {
   ImageData image = ReadPng(file);
@@ -69,11 +74,25 @@ Color Texture::GetPixel(int x, int y) const {
   return Color(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 
+void Texture::SetLayers(int layers) {
+  if (layers < 1 || height_ % layers != 0) {
+    Log::Error("Texture " + name_ + ": " + std::to_string(height_) + " rows do not split into " + std::to_string(layers) +
+               " layers; kept as one picture");
+    return;
+  }
+  if (layers == layers_) return;
+  layers_ = layers;
+  pixelsDirty_ = true;
+}
+
+unsigned Texture::glTarget() const { return layers_ > 1 ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D; }
+
 void Texture::SetFilterMode(FilterMode mode) {
   if (mode == filterMode_) return;
-  // Trilinear needs mipmaps made at upload.
-  if (mode == FilterMode::Trilinear || filterMode_ == FilterMode::Trilinear) pixelsDirty_ = true;
+  // Mipmaps are made at upload.
+  const bool hadMipmaps = hasMipmaps();
   filterMode_ = mode;
+  if (hadMipmaps != hasMipmaps()) pixelsDirty_ = true;
   samplingDirty_ = true;
 }
 
@@ -91,12 +110,22 @@ void Texture::ApplySampling(bool hasMipmaps) const {
     magFilter = GL_NEAREST;
   } else if (filterMode_ == FilterMode::Trilinear && hasMipmaps) {
     minFilter = GL_LINEAR_MIPMAP_LINEAR;
+  } else if (filterMode_ == FilterMode::Mipmapped && hasMipmaps) {
+    minFilter = GL_NEAREST_MIPMAP_NEAREST;
   }
   const GLint wrap = wrapMode_ == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const GLenum target = glTarget();
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magFilter);
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+  // Ground seen at a low angle stays sharp into the distance instead of blurring to grey.
+  if (hasMipmaps && gAnisotropy > 1.0f &&
+      epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+    GLfloat most = 1.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(gAnisotropy, most));
+  }
 }
 
 void Texture::Upload() {
@@ -105,19 +134,31 @@ void Texture::Upload() {
     generation_ = GraphicsDevice::generation();
     pixelsDirty_ = true;
   }
-  glBindTexture(GL_TEXTURE_2D, glId_);
+  const GLenum target = glTarget();
+  glBindTexture(target, glId_);
   if (pixelsDirty_) {
-    // GL counts rows from the bottom: hand it the picture bottom row first.
+    // GL counts rows from the bottom: hand it each layer bottom row first, layers in order.
     std::vector<std::uint8_t> flipped = pixels_;
-    FlipRows(flipped, width_, height_);
+    const int layerHeight = height_ / layers_;
+    const std::size_t layerBytes = static_cast<std::size_t>(width_) * layerHeight * 4;
+    for (int layer = 0; layer < layers_; ++layer) {
+      std::vector<std::uint8_t> rows(flipped.begin() + static_cast<std::ptrdiff_t>(layer * layerBytes),
+                                     flipped.begin() + static_cast<std::ptrdiff_t>((layer + 1) * layerBytes));
+      FlipRows(rows, width_, layerHeight);
+      std::copy(rows.begin(), rows.end(), flipped.begin() + static_cast<std::ptrdiff_t>(layer * layerBytes));
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    if (filterMode_ == FilterMode::Trilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    if (layers_ > 1) {
+      glTexImage3D(target, 0, GL_RGBA8, width_, layerHeight, layers_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    } else {
+      glTexImage2D(target, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    }
+    if (hasMipmaps()) glGenerateMipmap(target);
     pixelsDirty_ = false;
     samplingDirty_ = true;
   }
   if (samplingDirty_) {
-    ApplySampling(filterMode_ == FilterMode::Trilinear);
+    ApplySampling(hasMipmaps());
     samplingDirty_ = false;
   }
 }
@@ -126,9 +167,9 @@ unsigned Texture::GetGlId() {
   if (!GraphicsDevice::IsAvailable() || pixels_.empty()) return 0;
   if (glId_ == 0 || pixelsDirty_ || samplingDirty_ || !GraphicsDevice::IsCurrent(generation_)) {
     GLint previous = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glGetIntegerv(layers_ > 1 ? GL_TEXTURE_BINDING_2D_ARRAY : GL_TEXTURE_BINDING_2D, &previous);
     Upload();
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    glBindTexture(glTarget(), static_cast<GLuint>(previous));
   }
   return glId_;
 }

@@ -14,7 +14,10 @@
 
 namespace dm {
 
-enum class FilterMode { Point, Bilinear, Trilinear };
+// Mipmapped: the nearest texel of the nearest mip level when shrunk (one lookup where
+// trilinear takes eight; a software GL pays for each), bilinear when enlarged. Meant for
+// fine grains, where neither the texel nor the step between levels shows.
+enum class FilterMode { Point, Bilinear, Trilinear, Mipmapped };
 enum class TextureWrapMode { Repeat, Clamp };
 
 class Texture {
@@ -47,9 +50,22 @@ class Texture {
   Color GetPixel(int x, int y) const;
 
   FilterMode filterMode() const { return filterMode_; }
+  bool hasMipmaps() const { return filterMode_ == FilterMode::Trilinear || filterMode_ == FilterMode::Mipmapped; }
   void SetFilterMode(FilterMode mode);
   TextureWrapMode wrapMode() const { return wrapMode_; }
   void SetWrapMode(TextureWrapMode mode);
+
+  // A picture of `layers` equal squares stacked top to bottom becomes an array texture of
+  // that many layers (1: a plain 2D texture); the height must divide by it.
+  void SetLayers(int layers);
+  int layers() const { return layers_; }
+  // GL_TEXTURE_2D, or GL_TEXTURE_2D_ARRAY for a layered texture.
+  unsigned glTarget() const;
+
+  // Anisotropic filtering of mip-mapped textures, in samples (1: off), where the GL offers it
+  // (GL_EXT_texture_filter_anisotropic). Set before textures are first drawn.
+  static void SetAnisotropy(float samples);
+  static float anisotropy();
 
   // The GL texture name, uploading first when needed; 0 without a GL context.
   virtual unsigned GetGlId();
@@ -59,7 +75,7 @@ class Texture {
     width_ = width;
     height_ = height;
   }
-  // Applies filter and wrap to the texture bound to GL_TEXTURE_2D.
+  // Applies filter and wrap to the texture bound to glTarget().
   void ApplySampling(bool hasMipmaps) const;
   // The GL name and the context it belongs to, for subclasses that make their own.
   unsigned glId_ = 0;
@@ -77,6 +93,7 @@ class Texture {
   FilterMode filterMode_ = FilterMode::Bilinear;
   TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
   bool pixelsDirty_ = true;
+  int layers_ = 1;
 };
 
 }  // namespace dm

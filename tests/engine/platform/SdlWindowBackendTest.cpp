@@ -79,6 +79,32 @@ TEST_F(SdlWindowBackendTest, OpensAGlWindowOfTheGameSize) {
   EXPECT_FALSE(GraphicsDevice::IsAvailable());
 }
 
+// Multisampling as asked, and kept off where the GL draws on the CPU unless asked for there too.
+TEST_F(SdlWindowBackendTest, MultisamplesAsAskedAndNotOnASoftwareGlUnlessInsisted) {
+  {
+    test::IgnoreDriverLeaks driver;
+    backend.Close();
+  }
+  for (const bool inSoftware : {true, false}) {
+    WindowConfig config;
+    config.multisamples = 4;
+    config.multisampleInSoftware = inSoftware;
+    SdlWindowBackend window(config);
+    test::IgnoreDriverLeaks driver;
+    ASSERT_TRUE(window.Open());
+    const bool software = GraphicsDevice::IsSoftwareRenderer();
+    if (!inSoftware && software) {
+      EXPECT_EQ(window.multisamples(), 0);
+    } else if (inSoftware) {
+      // Mesa's CPU drivers offer 4 samples; a driver without them gives a plain window.
+      EXPECT_TRUE(window.multisamples() == 4 || window.multisamples() == 0) << window.multisamples();
+      if (software) EXPECT_EQ(window.multisamples(), 4);
+    }
+    EXPECT_TRUE(window.hasWindow());
+    window.Close();
+  }
+}
+
 TEST_F(SdlWindowBackendTest, KeysByTheirLabels) {
   Key(SDLK_x, true);
   Key(SDLK_ESCAPE, true);

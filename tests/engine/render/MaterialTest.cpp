@@ -80,6 +80,29 @@ TEST(MaterialFileTest, ReadsEveryMember) {
   EXPECT_EQ(Resources::Load<Material>("Materials/Bus_Ghost"), m);
 }
 
+TEST(MaterialFileTest, WorldGrainMembers) {
+  AssetFolder assets;
+  // Three 2 x 2 layers stacked top to bottom.
+  assets.WriteBytes("Textures/Grains.png", ImageData{2, 6, std::vector<std::uint8_t>(48, 128)});
+  assets.Write("Materials/Scenery.mat",
+               R"({"shader": "lit", "texture": "Textures/Grains", "textureScale": [0.3, 0.3], "textureWrap": "repeat",
+                   "textureFilter": "mipmapped", "textureSpace": "world", "textureLayers": 3})");
+  auto m = Resources::Load<Material>("Materials/Scenery");
+  ASSERT_NE(m, nullptr);
+  ASSERT_NE(m->mainTexture(), nullptr);
+  EXPECT_EQ(m->textureSpace(), TextureSpace::World);
+  EXPECT_EQ(m->mainTexture()->layers(), 3);
+  EXPECT_EQ(m->mainTexture()->filterMode(), FilterMode::Mipmapped);
+
+  // A stack that does not split evenly stays one picture, with a log line.
+  LogCapture log;
+  assets.Write("Materials/Odd.mat", R"({"texture": "Textures/Grains", "textureLayers": 4})");
+  auto odd = Resources::Load<Material>("Materials/Odd");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->mainTexture()->layers(), 3);
+  EXPECT_EQ(log.Count("do not split into 4 layers"), 1u);
+}
+
 TEST(MaterialFileTest, BadMembersAreReportedAndKeepTheirDefaults) {
   struct Case {
     const char* text;
@@ -94,6 +117,9 @@ TEST(MaterialFileTest, BadMembersAreReportedAndKeepTheirDefaults) {
       {R"({"renderQueue": 99999})", "\"renderQueue\""},
       {R"({"doubleSided": 1})", "\"doubleSided\""},
       {R"({"texture": 7})", "\"texture\""},
+      {R"({"textureSpace": "screen"})", "\"textureSpace\""},
+      {R"({"textureFilter": "cubic"})", "\"textureFilter\""},
+      {R"({"textureLayers": 0})", "\"textureLayers\""},
       {R"([1, 2, 3])", "not a JSON object"},
       {R"({"shader": )", "not a JSON object"},
   };

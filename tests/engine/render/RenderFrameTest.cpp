@@ -1,5 +1,7 @@
 // Frames drawn through a real GL context and read back: what each camera and material
 // setting does to the pixels.
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "GlTestContext.h"
@@ -13,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 
 namespace dm {
 namespace {
@@ -382,6 +385,32 @@ TEST_F(RenderFrameTest, ScreenshotIsWrittenAsPng) {
   ASSERT_EQ(back.height, kHeight);
   EXPECT_TRUE(IsReddish(CenterPixel(back)));
   EXPECT_TRUE(IsNear(PixelAt(back, 0, 0), 0, 0, 255));
+}
+
+// Scenery draws with one layered grain: each vertex names its layer by its alpha (1 - layer / 8)
+// and mid grey keeps the vertex colour, so a darker layer shows as a darker surface.
+TEST_F(RenderFrameTest, LayeredWorldGrainIsPickedByTheVertexAlpha) {
+  AddCamera("MainCamera", {0, 0, -5}, kBlue);
+  std::vector<std::uint8_t> stack;
+  for (std::uint8_t level : {128, 64}) stack.insert(stack.end(), 4 * 4 * 4, level);
+  for (std::size_t i = 3; i < stack.size(); i += 4) stack[i] = 255;
+  auto grains = Texture::FromPixels(4, 8, stack);
+  grains->SetLayers(2);
+  auto material = Material::Create(ShaderKind::Lit, Colors::White);
+  material->SetMainTexture(grains);
+  material->SetTextureSpace(TextureSpace::World);
+  for (const auto& [name, x, alpha] : {std::tuple{"Plain", -1.2f, 1.0f}, std::tuple{"Darker", 1.2f, 7.0f / 8.0f}}) {
+    MeshRenderer* r = test::AddMeshObject(name, "box", {x, 0, 0}, material, glm::vec3(2.0f));
+    auto mesh = std::make_shared<Mesh>(*Mesh::SharedPrimitive("box"));
+    mesh->SetColors(std::vector<Color>(static_cast<std::size_t>(mesh->vertexCount()), Color(0.8f, 0.8f, 0.8f, alpha)));
+    r->GetComponent<MeshFilter>()->mesh = mesh;
+  }
+  const ImageData frame = DrawFrame();
+  const Rgba plain = PixelAt(frame, kWidth / 2 - 40, kHeight / 2);
+  const Rgba darker = PixelAt(frame, kWidth / 2 + 40, kHeight / 2);
+  EXPECT_GT(plain.r, 60);
+  EXPECT_NEAR(darker.r, plain.r / 2, plain.r / 8) << plain.r << " " << darker.r;
+  EXPECT_EQ(log_.Count("GL error"), 0u);
 }
 
 }  // namespace

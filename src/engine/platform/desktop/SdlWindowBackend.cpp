@@ -26,7 +26,7 @@ bool HasDisplayVariable() {
   return (x11 != nullptr && x11[0] != '\0') || (wayland != nullptr && wayland[0] != '\0');
 }
 
-void SetGlAttributes(bool gles) {
+void SetGlAttributes(bool gles, int multisamples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -37,6 +37,8 @@ void SetGlAttributes(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisamples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisamples > 0 ? multisamples : 0);
 }
 
 double Seconds(std::uint64_t ticks) {
@@ -89,13 +91,29 @@ bool SdlWindowBackend::Open() {
     Close();
     return false;
   }
-  if (!CreateWindowAndContext(config_.gles) && !CreateWindowAndContext(!config_.gles)) {
+  bool opened = CreateWindowAndContext(config_.gles, config_.multisamples) ||
+                CreateWindowAndContext(!config_.gles, config_.multisamples);
+  if (!opened && config_.multisamples > 0) {
+    Log::Warning("Window: no multisampled " + std::to_string(config_.multisamples) +
+                 "x context; edges are drawn without anti-aliasing");
+    opened = CreateWindowAndContext(config_.gles, 0) || CreateWindowAndContext(!config_.gles, 0);
+  }
+  if (opened && samples_ > 0 && !config_.multisampleInSoftware && GraphicsDevice::IsSoftwareRenderer()) {
+    Log::Info("Window: the GL draws on the CPU; edges are drawn without multisampling");
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    opened = CreateWindowAndContext(gles_, 0);
+  }
+  if (!opened) {
     std::fputs(NoDisplayHelp(std::string("no OpenGL context: ") + SDL_GetError()).c_str(), stderr);
     Close();
     return false;
   }
   Log::Info(std::string("Window: ") + SDL_GetCurrentVideoDriver() + " video, " +
-            (gles_ ? "GLES 3.0" : "GL 3.3 core") + " requested");
+            (gles_ ? "GLES 3.0" : "GL 3.3 core") + " requested" +
+            (samples_ > 0 ? ", " + std::to_string(samples_) + "x multisampled" : std::string()));
 
   vsyncOn_ = config_.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (config_.vsync && !vsyncOn_) {
@@ -132,8 +150,8 @@ bool SdlWindowBackend::Open() {
   return true;
 }
 
-bool SdlWindowBackend::CreateWindowAndContext(bool gles) {
-  SetGlAttributes(gles);
+bool SdlWindowBackend::CreateWindowAndContext(bool gles, int multisamples) {
+  SetGlAttributes(gles, multisamples);
   const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   const std::string title = config_.title.empty() ? Application::product().name : config_.title;
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
@@ -149,6 +167,8 @@ bool SdlWindowBackend::CreateWindowAndContext(bool gles) {
     return false;
   }
   gles_ = gles;
+  samples_ = 0;
+  if (multisamples > 0 && SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_) != 0) samples_ = 0;
   return true;
 }
 

@@ -30,6 +30,11 @@ struct WindowConfig {
   bool gles = false;        // ask for GLES 3.0 instead of GL 3.3 core
   bool fullScreen = false;
   bool vsync = true;
+  // Samples a pixel for multisampled edges (0: none); a GL that cannot gives a plain window.
+  int multisamples = 0;
+  // Keep the multisamples on a GL that draws on the CPU, where they cost several times the
+  // frame (off: such a GL gets a plain window).
+  bool multisampleInSoftware = true;
 };
 
 class SdlWindowBackend : public AppBackend, public GamepadRumble {
@@ -44,13 +49,15 @@ class SdlWindowBackend : public AppBackend, public GamepadRumble {
   void Close() override;
   bool hasWindow() const override { return window_ != nullptr; }
   double lastSwapSeconds() const override { return lastSwapSeconds_; }
+  // Samples a pixel of the open window (0: not multisampled).
+  int multisamples() const { return samples_; }
   bool Rumble(int pad, float low, float high, float seconds) override;
 
   // The message printed when no window can be opened.
   static std::string NoDisplayHelp(const std::string& reason);
 
  private:
-  bool CreateWindowAndContext(bool gles);
+  bool CreateWindowAndContext(bool gles, int multisamples);
   void HandleEvent(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void HandleFinger(const SDL_Event& event);
@@ -67,6 +74,7 @@ class SdlWindowBackend : public AppBackend, public GamepadRumble {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  int samples_ = 0;  // multisamples the context really has
   bool videoStarted_ = false;
   bool controllersStarted_ = false;
   bool vsyncOn_ = false;
