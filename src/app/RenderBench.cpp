@@ -122,6 +122,7 @@ void RenderBench::OnFrame(const FrameTimings& timings) {
   view.threadCpu.push_back(cpuThisFrame);
   view.drawCalls += RenderSystem::Get()->stats().drawCalls;
   view.cameras += RenderSystem::Get()->stats().cameras;
+  view.triangles += RenderSystem::Get()->stats().triangles;
   view.uiDrawCalls += UIRenderSystem::Get()->lastDrawCalls();
 }
 
@@ -140,9 +141,10 @@ std::string RenderBench::Report(const std::string& stageName) const {
       sum += f.total();
     }
     const double n = static_cast<double>(v.frames.size());
-    std::snprintf(line, sizeof(line), "bench-render %s %s: %zu frames, %.1f fps (%.2f cameras, %.0f draw calls, %.0f UI draw calls a frame)\n",
+    std::snprintf(line, sizeof(line), "bench-render %s %s: %zu frames, %.1f fps (%.2f cameras, %.0f draw calls, %.0fk triangles, %.0f UI draw calls a frame)\n",
                   stageName.c_str(), name, v.frames.size(), sum > 0.0 ? n / sum : 0.0,
                   static_cast<double>(v.cameras) / n, static_cast<double>(v.drawCalls) / n,
+                  static_cast<double>(v.triangles) / n / 1000.0,
                   static_cast<double>(v.uiDrawCalls) / n);
     out += line;
     const auto row = [&](const char* part, std::vector<double> samples) {

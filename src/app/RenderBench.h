@@ -38,6 +38,7 @@ class RenderBench : public RuntimeSystem {
     long long drawCalls = 0;
     long long uiDrawCalls = 0;
     long long cameras = 0;
+    long long triangles = 0;
   };
   bool SetCameraType(int type);
   bool Measuring() const { return phase_ == Phase::Orbit || phase_ == Phase::Cockpit; }

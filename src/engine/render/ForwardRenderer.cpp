@@ -251,7 +251,7 @@ void ForwardRenderer::RenderShadows() {
 }
 
 void ForwardRenderer::RenderFrame() {
-  stats_ = RenderStats{0, 0, 0, 0, 0, 0, false, stats_.batchRebuilds};
+  stats_ = RenderStats{0, 0, 0, 0, 0, 0, false, stats_.batchRebuilds, 0};
   if (!GraphicsDevice::IsAvailable() || !EnsureResources()) return;
   for (auto* p : {lit_.get(), litUntextured_.get(), unlit_.get(), litWorld_.get(), unlitWorld_.get(), litLayers_.get(),
                   transparent_.get()}) {
@@ -550,6 +550,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
                 glm::vec2(item.receiveShadows && shadowsHere ? L.shadowStrength : 0.0f, L.shadowTexel));
     item.gpu->Draw(item.start, item.count);
     ++stats_.drawCalls;
+    stats_.triangles += item.count / 3;
     if (!item.fromBatch) ++stats_.dynamicDraws;
   }
   glDisable(GL_BLEND);

@@ -36,6 +36,7 @@ struct RenderStats {
   int particles = 0;
   bool shadowsCast = false;
   int batchRebuilds = 0;      // since the renderer was made
+  long triangles = 0;         // submitted by every camera this frame (shadows and particles apart)
 };
 
 class ForwardRenderer {
