@@ -163,9 +163,10 @@ TEST_F(BusCameraTest, FromTheDriversSeatTheMainCameraLeavesOutTheBusItsMirrorsSt
   cameraControl->ChangeCameraStatus();  // the cockpit
   ASSERT_EQ(cameraControl->GetCameraType(), CameraControlButton::kCockpitType);
   EXPECT_EQ(camera->cullingMask & ownBus, 0u);
-  const Transform* back = bus_->transform()->FindDeep("BackCamera");
-  ASSERT_NE(back, nullptr);
-  EXPECT_NE(back->gameObject()->GetComponent<Camera>()->cullingMask & ownBus, 0u);
+  // The side mirrors look along the bus; the back mirror sits behind it and never sees it.
+  const Transform* side = bus_->transform()->FindDeep("LeftCamera");
+  ASSERT_NE(side, nullptr);
+  EXPECT_NE(side->gameObject()->GetComponent<Camera>()->cullingMask & ownBus, 0u);
   cameraControl->ChangeCameraStatus();  // top-down
   EXPECT_NE(camera->cullingMask & ownBus, 0u);
 }
