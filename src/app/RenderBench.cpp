@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -25,6 +26,12 @@ constexpr int kCockpitWarmUpFrames = 30;
 constexpr float kStartTimeout = 120.0f;
 constexpr int kOrbitCameraType = 1;
 constexpr int kCockpitCameraType = 3;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 game::CameraControlButton* FindCameraControl() {
   return Runtime::Get().FindObjectOfType<game::CameraControlButton>();
@@ -105,10 +112,14 @@ void RenderBench::Render() {
 }
 
 void RenderBench::OnFrame(const FrameTimings& timings) {
+  const double cpu = ThreadCpuSeconds();
+  const double cpuThisFrame = lastThreadCpu_ >= 0.0 ? cpu - lastThreadCpu_ : 0.0;
+  lastThreadCpu_ = cpu;
   if (!Measuring()) return;
   ViewSamples& view = phase_ == Phase::Orbit ? orbit_ : cockpit_;
   if (static_cast<int>(view.frames.size()) >= framesPerView_) return;
   view.frames.push_back(timings);
+  view.threadCpu.push_back(cpuThisFrame);
   view.drawCalls += RenderSystem::Get()->stats().drawCalls;
   view.cameras += RenderSystem::Get()->stats().cameras;
   view.uiDrawCalls += UIRenderSystem::Get()->lastDrawCalls();
@@ -144,6 +155,7 @@ std::string RenderBench::Report(const std::string& stageName) const {
     row("logic", logic);
     row("render", render);
     row("swap", swap);
+    row("cpu", v.threadCpu);
   };
   block("orbit", orbit_);
   block("cockpit", cockpit_);

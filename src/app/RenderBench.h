@@ -4,7 +4,10 @@
 // and F frames in the cockpit view (after a short warm-up in each), and prints frames per
 // second and the frame-time median, 99th percentile and maximum, whole and split into
 // logic, render and swap. While it measures, the render phase ends with a glFinish so the
-// GL driver's shading counts as render time rather than hiding in the swap.
+// GL driver's shading counts as render time rather than hiding in the swap. A "cpu" row
+// gives the main thread's CPU time a frame: with the driver drawing on that thread
+// (LP_NUM_THREADS=0 for Mesa's software GL) it is the frame's whole work, a figure that
+// other load on a shared machine hardly moves.
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ class RenderBench : public RuntimeSystem {
  private:
   struct ViewSamples {
     std::vector<FrameTimings> frames;
+    std::vector<double> threadCpu;  // seconds of main-thread CPU a frame
     long long drawCalls = 0;
     long long uiDrawCalls = 0;
     long long cameras = 0;
@@ -43,6 +47,7 @@ class RenderBench : public RuntimeSystem {
   Phase phase_ = Phase::WaitForPlay;
   int phaseFrames_ = 0;
   float waited_ = 0.0f;
+  double lastThreadCpu_ = -1.0;
   ViewSamples orbit_;
   ViewSamples cockpit_;
 };

@@ -27,6 +27,9 @@ constexpr uint64_t kKeepAliveEveryUs = 15'000'000;
 // A connection attempt that gets no welcome by then is tried again, as a player would.
 constexpr uint64_t kConnectTimeoutUs = 5'000'000;
 constexpr int kConnectAttempts = 3;
+// ENet gives up on a peer that has not acknowledged anything for at least this long (its
+// default minimum time-out); a connection that ends sooner was closed, not timed out.
+constexpr uint64_t kEnetTimeoutMinimumUs = 5'000'000;
 
 // A cross-data text as the game writes it: a window of five samples, positions and angles
 // x10 with the digits a real drive has. "length" holds the send time in microseconds.
@@ -76,6 +79,7 @@ BotFleet::BotFleet(FleetOptions options) : options_(std::move(options)) {
   if (host_ != nullptr) {
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
     enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+    slots_.resize(host_->peerCount);
   }
   bots_.resize(options_.homes.size());
   for (std::size_t i = 0; i < bots_.size(); ++i) bots_[i].node = options_.homes[i];
@@ -90,6 +94,37 @@ int BotFleet::NodeAt(const ENetAddress& where) const {
     if (nodeAddresses_[i].host == where.host && nodeAddresses_[i].port == where.port) return static_cast<int>(i);
   }
   return -1;
+}
+
+void BotFleet::NoteFreed(const ENetPeer* peer) {
+  SlotHistory& slot = slots_[static_cast<std::size_t>(peer - host_->peers)];
+  slot.address = peer->address;
+  slot.freedUs = NowUs();
+}
+
+void BotFleet::NoteLoss(std::size_t bot, const ENetPeer* peer, uint64_t now) {
+  const Bot& b = bots_[bot];
+  const uint64_t heardAgo = now - std::max(b.lastHeardUs, b.startedUs);
+  char line[320];
+  int at = std::snprintf(line, sizeof line, "bot %d (home node %d) on node %d%s, %s, attempt %d: %.0f ms after its connect,"
+                         " last heard %.0f ms before (%s)",
+                         options_.firstBot + static_cast<int>(bot), options_.homes[bot] + 1, b.node + 1,
+                         b.sentOn ? " (sent on)" : "", StateName(static_cast<int>(b.state)), b.attempts + 1,
+                         (now - b.startedUs) / 1000.0, heardAgo / 1000.0,
+                         heardAgo < kEnetTimeoutMinimumUs ? "closed, not an ENet time-out" : "long enough for an ENet time-out");
+  const SlotHistory& slot = slots_[static_cast<std::size_t>(peer - host_->peers)];
+  if (slot.freedUs != 0 && slot.freedUs <= b.startedUs && at > 0 && static_cast<std::size_t>(at) < sizeof line) {
+    const bool same = slot.address.host == peer->address.host && slot.address.port == peer->address.port;
+    std::snprintf(line + at, sizeof line - static_cast<std::size_t>(at), "; its peer slot was freed %.0f ms before the connect,"
+                  " from a connection to %s", (b.startedUs - slot.freedUs) / 1000.0, same ? "the same node" : "another address");
+  }
+  report_.losses.emplace_back(line);
+}
+
+void BotFleet::Abandon(ENetPeer* peer) {
+  peer->data = nullptr;
+  NoteFreed(peer);
+  enet_peer_disconnect_now(peer, 0);
 }
 
 void BotFleet::StartConnect(std::size_t bot, const ENetAddress& where) {
@@ -155,16 +190,15 @@ void BotFleet::HandleReceive(std::size_t bot, const uint8_t* data, std::size_t s
       if (!m.text.empty() && enet_address_set_host(&where, m.text.c_str()) != 0) {
         ++report_.refused;
         ++report_.reasons["redirect to an unknown host " + m.text];
-        b.peer->data = nullptr;
-        enet_peer_disconnect(b.peer, 0);
+        Abandon(b.peer);
         SetState(bot, State::Lost, *racing_);
         break;
       }
       where.port = m.port;
       const int node = NodeAt(where);
+      if (node >= 0 && node != b.node) b.sentOn = true;
       if (node >= 0) b.node = node;
-      b.peer->data = nullptr;
-      enet_peer_disconnect(b.peer, 0);
+      Abandon(b.peer);
       StartConnect(bot, where);
       break;
     }
@@ -238,8 +272,7 @@ void BotFleet::Tick(Phase phase, uint64_t now) {
       StartConnect(i, nodeAddresses_[static_cast<std::size_t>(b.node)]);
     } else if ((b.state == State::Connecting || b.state == State::Hello) && now - b.startedUs > kConnectTimeoutUs) {
       const ENetAddress where = b.peer->address;
-      b.peer->data = nullptr;
-      enet_peer_reset(b.peer);
+      Abandon(b.peer);
       if (++b.attempts < kConnectAttempts) {
         StartConnect(i, where);
       } else {
@@ -303,6 +336,7 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
           }
           break;
         case ENET_EVENT_TYPE_RECEIVE:
+          if (bot != 0 && bots_[bot - 1].peer == event.peer) bots_[bot - 1].lastHeardUs = NowUs();
           if (bot != 0) HandleReceive(bot - 1, event.packet->data, event.packet->dataLength, now, NowUs());
           enet_packet_destroy(event.packet);
           break;
@@ -312,8 +346,10 @@ void BotFleet::Run(const std::atomic<Phase>& phase, std::atomic<int>& racing, st
             ++report_.lost;
             ++report_.nodes[static_cast<std::size_t>(bots_[bot - 1].node)].connectionsLost;
             ++report_.reasons[std::string("connection lost ") + StateName(static_cast<int>(bots_[bot - 1].state))];
+            NoteLoss(bot - 1, event.peer, NowUs());
             SetState(bot - 1, State::Lost, racing);
           }
+          NoteFreed(event.peer);
           break;
         case ENET_EVENT_TYPE_NONE:
           break;

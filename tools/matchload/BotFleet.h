@@ -52,6 +52,7 @@ struct FleetReport {
   uint64_t crossDataSent = 0;     // during the race phase
   uint64_t messagesReceived = 0;  // every relayed message during the race phase
   std::map<std::string, int> reasons;  // why bots were lost or refused
+  std::vector<std::string> losses;     // one line per lost connection: which bot, where, in what state
   std::vector<NodeTally> nodes;        // as FleetOptions::nodes
 };
 
@@ -81,8 +82,16 @@ class BotFleet {
     uint64_t startedUs = 0;
     uint64_t lastSentUs = 0;
     uint64_t askedUs = 0;  // first quick match of this search
+    uint64_t lastHeardUs = 0;  // last packet from the node it is on
     int attempts = 0;
     int node = 0;          // the node this bot is on now
+    bool sentOn = false;   // reached its node through a redirect from another node
+  };
+  // What the client host's peer slot carried last: ENet hands a freed slot to the very next
+  // connection, while the node at the other end may still be sending to the old one.
+  struct SlotHistory {
+    ENetAddress address{};
+    uint64_t freedUs = 0;
   };
 
   void StartConnect(std::size_t bot, const ENetAddress& where);
@@ -92,12 +101,26 @@ class BotFleet {
   void SendTo(std::size_t bot, const std::vector<uint8_t>& bytes);
   void Relay(std::size_t bot, const std::vector<uint8_t>& payload);
   void SetState(std::size_t bot, State state, std::atomic<int>& racing);
+  // Leaves a connection for good: one unacknowledged disconnect and the slot is free at once.
+  //
+  // All bots of a fleet share one socket, and a node tells its peers apart only by slot
+  // and a two-bit session number. A graceful disconnect after a redirect crosses the
+  // node's own (the node closes redirected peers itself): the node lets go without
+  // acknowledging ours, and our slot keeps resending its disconnect for seconds. The node
+  // meanwhile gives that slot to the fleet's next connections; once one of them draws the
+  // same session number, the stale disconnect ends it there and the bot times out later,
+  // waiting or in a room. A connection reset without a word does the same the other way:
+  // the node later closes it towards a slot another bot now uses. A player has a socket of
+  // its own, so only the harness meets this.
+  void Abandon(ENetPeer* peer);
+  void NoteFreed(const ENetPeer* peer);
+  void NoteLoss(std::size_t bot, const ENetPeer* peer, uint64_t now);
 
   FleetOptions options_;
   ENetHost* host_ = nullptr;
   std::vector<ENetAddress> nodeAddresses_;
   std::vector<Bot> bots_;
-  std::vector<State> pendingStates_;
+  std::vector<SlotHistory> slots_;  // by peer slot of host_
   FleetReport report_;
   int pending_ = 0;
   std::atomic<int>* racing_ = nullptr;

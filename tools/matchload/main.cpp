@@ -290,6 +290,7 @@ int main(int argc, char** argv) {
   uint64_t sent = 0, received = 0;
   int lost = 0, refused = 0;
   std::map<std::string, int> reasons;
+  std::vector<std::string> losses;
   for (auto& f : fleet) {
     auto& r = f->Report();
     sent += r.crossDataSent;
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
     lost += r.lost;
     refused += r.refused;
     for (const auto& [why, n] : r.reasons) reasons[why] += n;
+    losses.insert(losses.end(), r.losses.begin(), r.losses.end());
     for (std::size_t n = 0; n < perNode.size() && n < r.nodes.size(); ++n) {
       NodeTally& to = perNode[n];
       const NodeTally& from = r.nodes[n];
@@ -341,6 +343,9 @@ int main(int argc, char** argv) {
               " lost connections %d, opponents gone %d)\n",
               racingAtStart / 2, o.pairs, racingAtEnd / 2, lost, refused, all.connectionsLost, all.opponentsGone);
   for (const auto& [why, n] : reasons) std::printf("  %d x %s\n", n, why.c_str());
+  constexpr std::size_t kLossLines = 20;
+  for (std::size_t i = 0; i < losses.size() && i < kLossLines; ++i) std::printf("  lost: %s\n", losses[i].c_str());
+  if (losses.size() > kLossLines) std::printf("  lost: ... and %zu more\n", losses.size() - kLossLines);
   std::printf("messages relayed: %llu (%.0f/s); cross-data sent %llu\n", static_cast<unsigned long long>(received),
               static_cast<double>(received) / raceSeconds, static_cast<unsigned long long>(sent));
   std::sort(all.latencyUs.begin(), all.latencyUs.end());

@@ -9,7 +9,9 @@
 namespace dm {
 
 AudioClip::~AudioClip() {
-  if (chunk_ != nullptr && AudioSystem::DeviceOpen()) Mix_FreeChunk(chunk_);
+  if (!AudioSystem::DeviceOpen()) return;
+  if (chunk_ != nullptr) Mix_FreeChunk(chunk_);
+  if (music_ != nullptr) Mix_FreeMusic(music_);
 }
 
 std::shared_ptr<AudioClip> AudioClip::CreateSilent(std::string name, float lengthSeconds) {
@@ -28,6 +30,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& file, cons
 
   AudioSystem::EnsureDevice();
   if (AudioSystem::DeviceOpen()) {
+    // Opening the stream reads only the file's header, which gives the length.
+    if (Mix_Music* music = Mix_LoadMUS(file.c_str())) {
+      const double seconds = Mix_MusicDuration(music);
+      if (seconds > kStreamAboveSeconds) {
+        clip->music_ = music;
+        clip->length_ = static_cast<float>(seconds);
+        return clip;
+      }
+      Mix_FreeMusic(music);
+    }
     clip->chunk_ = Mix_LoadWAV(file.c_str());
     if (clip->chunk_ == nullptr) {
       Log::Error("Audio clip " + file + " could not be decoded: " + Mix_GetError());

@@ -29,7 +29,12 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   position_ = 0.0f;
-  if (AudioSystem::DeviceOpen() && clip->chunk() != nullptr) {
+  if (AudioSystem::DeviceOpen() && clip->streamed()) {
+    system->AcquireMusic(this);
+    onMusic_ = true;
+    ApplyToChannel();
+    Mix_PlayMusic(clip->music(), loop ? -1 : 0);
+  } else if (AudioSystem::DeviceOpen() && clip->chunk() != nullptr) {
     channel_ = system->AcquireChannel(this);
     if (channel_ >= 0) {
       ApplyToChannel();
@@ -49,12 +54,14 @@ void AudioSource::Pause() {
   if (!playing_ || paused_) return;
   paused_ = true;
   if (channel_ >= 0 && AudioSystem::DeviceOpen()) Mix_Pause(channel_);
+  if (onMusic_ && AudioSystem::DeviceOpen()) Mix_PauseMusic();
 }
 
 void AudioSource::UnPause() {
   if (!playing_ || !paused_) return;
   paused_ = false;
   if (channel_ >= 0 && AudioSystem::DeviceOpen()) Mix_Resume(channel_);
+  if (onMusic_ && AudioSystem::DeviceOpen()) Mix_ResumeMusic();
 }
 
 void AudioSource::Advance(float seconds) {
@@ -75,9 +82,13 @@ void AudioSource::Advance(float seconds) {
 }
 
 void AudioSource::ApplyToChannel() const {
-  if (channel_ < 0 || !AudioSystem::DeviceOpen()) return;
+  if ((channel_ < 0 && !onMusic_) || !AudioSystem::DeviceOpen()) return;
   const float master = ignoreListenerVolume ? 1.0f : AudioListener::volume;
   const float v = mute ? 0.0f : std::clamp(volume * master, 0.0f, 1.0f);
+  if (onMusic_) {
+    Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    return;
+  }
   Mix_Volume(channel_, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
   const float pan = std::clamp(panStereo, -1.0f, 1.0f);
   const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
@@ -86,11 +97,15 @@ void AudioSource::ApplyToChannel() const {
 }
 
 void AudioSource::ReleaseChannel() {
-  if (channel_ < 0) return;
+  if (channel_ < 0 && !onMusic_) return;
   if (auto* rt = Runtime::Current()) {
-    if (auto* system = rt->GetSystem<AudioSystem>()) system->ReleaseChannel(channel_, this);
+    if (auto* system = rt->GetSystem<AudioSystem>()) {
+      if (channel_ >= 0) system->ReleaseChannel(channel_, this);
+      if (onMusic_) system->ReleaseMusic(this);
+    }
   }
   channel_ = -1;
+  onMusic_ = false;
 }
 
 void AudioSource::OnDisable() { Stop(); }

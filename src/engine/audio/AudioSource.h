@@ -1,5 +1,6 @@
 #pragma once
-// Plays one clip at a time on a mixer channel, with volume, stereo pan and loop.
+// Plays one clip at a time on a mixer channel, with volume, stereo pan and loop; a
+// streamed clip (music) plays on the mixer's music stream instead, without pan.
 // Playback position advances with unscaled time, so it is unaffected by the game's time
 // scale and behaves the same with or without a sound card.
 #include <memory>
@@ -51,6 +52,7 @@ class AudioSource : public Component {
   bool paused_ = false;
   float position_ = 0.0f;
   int channel_ = -1;
+  bool onMusic_ = false;  // playing a streamed clip on the music stream
 };
 
 // Where the game hears from; the game keeps exactly one.

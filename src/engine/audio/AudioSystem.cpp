@@ -22,8 +22,14 @@ DeviceState g_device = DeviceState::Untried;
 AudioSystem::AudioSystem() : channelOwners_(kChannels, nullptr) {}
 
 AudioSystem::~AudioSystem() {
-  for (AudioSource* s : sources_) s->channel_ = -1;
-  if (DeviceOpen()) Mix_HaltChannel(-1);
+  for (AudioSource* s : sources_) {
+    s->channel_ = -1;
+    s->onMusic_ = false;
+  }
+  if (DeviceOpen()) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
 }
 
 AudioSystem* AudioSystem::Get() {
@@ -67,6 +73,17 @@ void AudioSystem::ReleaseChannel(int channel, AudioSource* source) {
   if (DeviceOpen()) Mix_HaltChannel(channel);
 }
 
+void AudioSystem::AcquireMusic(AudioSource* source) {
+  if (musicOwner_ != nullptr && musicOwner_ != source) musicOwner_->onMusic_ = false;
+  musicOwner_ = source;
+}
+
+void AudioSystem::ReleaseMusic(AudioSource* source) {
+  if (musicOwner_ != source) return;
+  musicOwner_ = nullptr;
+  if (DeviceOpen()) Mix_HaltMusic();
+}
+
 void AudioSystem::Register(AudioSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
@@ -76,6 +93,7 @@ void AudioSystem::Unregister(AudioSource* source) {
   for (auto& owner : channelOwners_) {
     if (owner == source) owner = nullptr;
   }
+  ReleaseMusic(source);
 }
 
 void AudioSystem::PostLateUpdate() {

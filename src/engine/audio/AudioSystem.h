@@ -26,12 +26,16 @@ class AudioSystem : public RuntimeSystem {
 
   int AcquireChannel(AudioSource* source);
   void ReleaseChannel(int channel, AudioSource* source);
+  // The mixer's one music stream (streamed clips): a new owner takes it over.
+  void AcquireMusic(AudioSource* source);
+  void ReleaseMusic(AudioSource* source);
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
 
  private:
   std::vector<AudioSource*> sources_;
   std::vector<AudioSource*> channelOwners_;
+  AudioSource* musicOwner_ = nullptr;
 };
 
 }  // namespace dm

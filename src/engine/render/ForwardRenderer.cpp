@@ -515,6 +515,9 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
   }
 
   const FrameLighting& L = *lighting_;
+  // A picture drawn into a texture (a mirror) is small and seen in passing: the shadow of a
+  // moving object does not show at that size, so it skips the shadow lookups.
+  const bool shadowsHere = camera.targetTexture() == nullptr;
   glActiveTexture(GL_TEXTURE0 + kShadowTextureUnit);
   glBindTexture(GL_TEXTURE_2D, L.shadowStrength > 0.0f ? shadowMap_.depthTexture() : 0);
   glActiveTexture(GL_TEXTURE0 + kMainTextureUnit);
@@ -566,7 +569,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
     Shader::Set(program.model, *item.model);
     Shader::Set(program.normalMatrix, *item.normalMatrix);
     Shader::Set(program.shadowParams,
-                glm::vec2(item.receiveShadows ? L.shadowStrength : 0.0f, L.shadowTexel));
+                glm::vec2(item.receiveShadows && shadowsHere ? L.shadowStrength : 0.0f, L.shadowTexel));
     item.gpu->Draw(item.start, item.count);
     ++stats_.drawCalls;
     if (!item.fromBatch) ++stats_.dynamicDraws;

@@ -52,6 +52,46 @@ ImageData ReadPng(const std::string& path) {
   return DecodePng(bytes.data(), bytes.size(), path);
 }
 
+bool ReadPngSize(const std::string& path, int& width, int& height) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("ImageData " + path + ": cannot open the file");
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  const auto fail = [&](const char* why) {
+    Log::Error("ImageData " + path + ": not a readable image (" + why + ")");
+    return false;
+  };
+  if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) return fail("no PNG signature");
+  std::size_t at = 8;
+  bool first = true;
+  bool ended = false;
+  while (!ended) {
+    if (bytes.size() - at < 12) return fail("cut short");
+    const std::size_t length = (std::size_t{bytes[at]} << 24) | (std::size_t{bytes[at + 1]} << 16) |
+                               (std::size_t{bytes[at + 2]} << 8) | std::size_t{bytes[at + 3]};
+    const std::string type(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+    if (length > bytes.size() - at - 12) return fail("cut short");
+    if (first && type != "IHDR") return fail("no header");
+    first = false;
+    ended = type == "IEND";
+    at += 12 + length;
+  }
+  int w = 0;
+  int h = 0;
+  int channels = 0;
+  if (stbi_info_from_memory(bytes.data(), static_cast<int>(at), &w, &h, &channels) == 0 || w <= 0 || h <= 0 ||
+      w > kMaxSide || h > kMaxSide) {
+    return fail("bad size");
+  }
+  width = w;
+  height = h;
+  return true;
+}
+
 void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * height * 4) return;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;

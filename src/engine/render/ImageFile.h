@@ -20,6 +20,10 @@ void FlipRows(std::vector<std::uint8_t>& rgba, int width, int height);
 // An unreadable or missing file gives a log line and an empty image.
 ImageData ReadPng(const std::string& path);
 ImageData DecodePng(const std::uint8_t* bytes, std::size_t size, const std::string& nameForLog);
+// The size of a PNG file without decoding it: its chunks are walked (signature, IHDR
+// first, every chunk inside the file, IEND last), so a cut or garbled file is refused
+// here, before anyone relies on it. False (and a log line) when it is not a whole PNG.
+bool ReadPngSize(const std::string& path, int& width, int& height);
 // False (and a log line) when the image is malformed or the file cannot be written.
 bool WritePng(const std::string& path, const ImageData& image);
 

@@ -63,6 +63,10 @@ std::unique_ptr<Shader> Shader::Create(std::string name, std::string_view vertex
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
+  // Detached and deleted, the stage objects go now: attached, the driver would keep
+  // their compiled code as long as the program lives.
+  glDetachShader(program, vs);
+  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

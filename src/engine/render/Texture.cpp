@@ -24,11 +24,16 @@ void Texture::SetAnisotropy(float samples) { gAnisotropy = std::clamp(samples, 1
 float Texture::anisotropy() { return gAnisotropy; }
 
 std::shared_ptr<Texture> Texture::LoadFromFile(const std::string& file, const std::string& resourcePath) {
-  ImageData image = ReadPng(file);
-  if (image.empty()) return nullptr;
-  auto texture = FromPixels(image.width, image.height, std::move(image.rgba));
+  int width = 0;
+  int height = 0;
+  if (!ReadPngSize(file, width, height)) return nullptr;
+  auto texture = std::make_shared<Texture>();
   texture->SetName(resourcePath);
   texture->resourcePath_ = resourcePath;
+  texture->width_ = width;
+  texture->height_ = height;
+  texture->sourceFile_ = file;
+  texture->pixelsInFile_ = true;
   return texture;
 }
 
@@ -62,11 +67,34 @@ void Texture::SetPixels(int width, int height, std::vector<std::uint8_t> rgba) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(rgba);
+  // New pixels from code are the picture now, not the file's.
+  sourceFile_.clear();
+  pixelsInFile_ = false;
   pixelsDirty_ = true;
 }
 
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  if (pixelsInFile_) ReloadPixels();
+  return pixels_;
+}
+
+bool Texture::ReloadPixels() const {
+  ImageData image = ReadPng(sourceFile_);
+  pixelsInFile_ = false;
+  if (image.empty() || image.width != width_ || image.height != height_) {
+    Log::Error("Texture " + name_ + ": " + sourceFile_ + " can no longer be read as before; using 1 x 1 white");
+    sourceFile_.clear();
+    width_ = 1;
+    height_ = 1;
+    pixels_ = {255, 255, 255, 255};
+    return false;
+  }
+  pixels_ = std::move(image.rgba);
+  return true;
+}
+
 Color Texture::GetPixel(int x, int y) const {
-  if (pixels_.empty()) return Colors::Clear;
+  if (pixels().empty()) return Colors::Clear;
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const std::size_t row = static_cast<std::size_t>(height_ - 1 - y);
@@ -137,8 +165,13 @@ void Texture::Upload() {
   const GLenum target = glTarget();
   glBindTexture(target, glId_);
   if (pixelsDirty_) {
+    if (pixelsInFile_ && !ReloadPixels()) layers_ = 1;  // the white stand-in is one layer
     // GL counts rows from the bottom: hand it each layer bottom row first, layers in order.
-    std::vector<std::uint8_t> flipped = pixels_;
+    // A file picture is flipped in place, since its CPU copy goes right after.
+    const bool release = !sourceFile_.empty();
+    std::vector<std::uint8_t> copy;
+    if (!release) copy = pixels_;
+    std::vector<std::uint8_t>& flipped = release ? pixels_ : copy;
     const int layerHeight = height_ / layers_;
     const std::size_t layerBytes = static_cast<std::size_t>(width_) * layerHeight * 4;
     for (int layer = 0; layer < layers_; ++layer) {
@@ -154,6 +187,10 @@ void Texture::Upload() {
       glTexImage2D(target, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     }
     if (hasMipmaps()) glGenerateMipmap(target);
+    if (release) {
+      std::vector<std::uint8_t>().swap(pixels_);
+      pixelsInFile_ = true;
+    }
     pixelsDirty_ = false;
     samplingDirty_ = true;
   }
@@ -164,7 +201,7 @@ void Texture::Upload() {
 }
 
 unsigned Texture::GetGlId() {
-  if (!GraphicsDevice::IsAvailable() || pixels_.empty()) return 0;
+  if (!GraphicsDevice::IsAvailable() || (pixels_.empty() && !pixelsInFile_)) return 0;
   if (glId_ == 0 || pixelsDirty_ || samplingDirty_ || !GraphicsDevice::IsCurrent(generation_)) {
     GLint previous = 0;
     glGetIntegerv(layers_ > 1 ? GL_TEXTURE_BINDING_2D_ARRAY : GL_TEXTURE_BINDING_2D, &previous);

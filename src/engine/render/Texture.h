@@ -1,6 +1,9 @@
 #pragma once
-// An RGBA8 picture kept on the CPU and uploaded to GL the first time it is drawn (and
-// again after its pixels change or the context is remade).
+// An RGBA8 picture uploaded to GL the first time it is drawn (and again after its pixels
+// change or the context is remade). A picture made by code keeps its CPU copy. One loaded
+// from a file is decoded only when it is first drawn (or its pixels are asked for) and lets
+// the decoded copy go once it is on the GPU, reading the file again if it must upload anew:
+// pictures of views that are never shown cost nothing, and none is held twice.
 //
 // Orientation: CPU pixels are stored top row first, as in the PNG file; on the GPU the
 // bottom row is at v = 0, so a quad with uv (0,0) at its lower-left corner shows the
@@ -42,8 +45,10 @@ class Texture {
   // The path it was loaded from; empty for textures made by code.
   const std::string& resourcePath() const { return resourcePath_; }
 
-  // The CPU copy (empty for a RenderTexture).
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // The CPU copy, decoded from the file when it is not held (empty for a RenderTexture).
+  const std::vector<std::uint8_t>& pixels() const;
+  // Whether decoded pixels are held in memory now.
+  bool hasCpuCopy() const { return !pixels_.empty(); }
   // Replaces the picture; the GPU copy is refreshed on next use. Same checks as FromPixels.
   void SetPixels(int width, int height, std::vector<std::uint8_t> rgba);
   // The texel at column x (from the left) and row y (from the BOTTOM, as uv v); clamped.
@@ -85,11 +90,16 @@ class Texture {
 
  private:
   void Upload();
+  // Decodes the file when its pixels are not held; false (and white) when that fails.
+  bool ReloadPixels() const;
 
   std::string name_;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  // Mutable: a file picture decodes on demand behind const accessors.
+  mutable int width_ = 0;
+  mutable int height_ = 0;
+  mutable std::vector<std::uint8_t> pixels_;
+  mutable std::string sourceFile_;  // the file a loaded picture came from
+  mutable bool pixelsInFile_ = false;  // not decoded now: read from sourceFile_ when needed
   FilterMode filterMode_ = FilterMode::Bilinear;
   TextureWrapMode wrapMode_ = TextureWrapMode::Clamp;
   bool pixelsDirty_ = true;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <queue>
 
+#include <sys/mman.h>
+
 #include <glm/geometric.hpp>
 
 namespace dm::game {
@@ -63,6 +65,37 @@ struct CellIndexer {
   }
   size_t size() const { return static_cast<size_t>(nx) * static_cast<size_t>(nz) * kHeadingBins * 2; }
 };
+
+// Per-cell search state of a whole map (tens of millions of cells on a large stage) in
+// pages the kernel hands out zeroed on first touch: a plan visits a small, local part of
+// the cells, and only the pages it touches cost memory (about a tenth of a dense array).
+template <class T>
+class ZeroedCells {
+ public:
+  explicit ZeroedCells(size_t count) : bytes_(std::max<size_t>(1, count) * sizeof(T)) {
+    void* p = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) {
+      fallback_.assign(std::max<size_t>(1, count), T{});
+      data_ = fallback_.data();
+    } else {
+      data_ = static_cast<T*>(p);
+    }
+  }
+  ~ZeroedCells() {
+    if (fallback_.empty()) munmap(data_, bytes_);
+  }
+  ZeroedCells(const ZeroedCells&) = delete;
+  ZeroedCells& operator=(const ZeroedCells&) = delete;
+  T& operator[](size_t i) { return data_[i]; }
+
+ private:
+  size_t bytes_;
+  T* data_ = nullptr;
+  std::vector<T> fallback_;
+};
+
+// A cell's state; its best cost counts only once it is seen.
+enum CellState : std::uint8_t { kUnseen = 0, kSeen = 1, kClosed = 2 };
 
 }  // namespace
 
@@ -212,8 +245,8 @@ PlanResult HybridAStar::Plan(const Pose2& start, const PlanGoal& goal, int start
   cells.minZ = grid_.minZ();
   cells.nx = std::max(1, static_cast<int>(std::ceil(static_cast<float>(grid_.width()) * grid_.cellSize() / kBinSize)));
   cells.nz = std::max(1, static_cast<int>(std::ceil(static_cast<float>(grid_.height()) * grid_.cellSize() / kBinSize)));
-  std::vector<float> best(cells.size(), std::numeric_limits<float>::max());
-  std::vector<std::uint8_t> closed(cells.size(), 0);
+  ZeroedCells<float> best(cells.size());
+  ZeroedCells<std::uint8_t> state(cells.size());
   std::vector<Node> nodes;
   nodes.reserve(65536);
   using Item = std::pair<float, int>;
@@ -232,8 +265,8 @@ PlanResult HybridAStar::Plan(const Pose2& start, const PlanGoal& goal, int start
     const Node current = nodes[static_cast<size_t>(index)];
     const int key = cells.Index(current.pose, current.direction);
     if (index != 0) {
-      if (closed[static_cast<size_t>(key)] != 0) continue;
-      closed[static_cast<size_t>(key)] = 1;
+      if (state[static_cast<size_t>(key)] == kClosed) continue;
+      state[static_cast<size_t>(key)] = kClosed;
     }
     ++result.expansions;
     // The clock is read now and then only: a node costs well under a microsecond.
@@ -274,8 +307,9 @@ PlanResult HybridAStar::Plan(const Pose2& start, const PlanGoal& goal, int start
         if (current.direction != 0 && std::fabs(current.steer - curvature) > 1e-4f) g += 0.1f;
         const size_t childKey = static_cast<size_t>(cells.Index(pose, direction));
         if (!reached) {
-          if (closed[childKey] != 0 || best[childKey] <= g) continue;
+          if (state[childKey] == kClosed || (state[childKey] == kSeen && best[childKey] <= g)) continue;
           best[childKey] = g;
+          state[childKey] = kSeen;
         }
         Node child;
         child.pose = pose;

@@ -11,7 +11,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <filesystem>
 
 namespace dm {
 namespace {
@@ -84,6 +90,53 @@ TEST(ContextTest, AssetsSurviveALostContext) {
   // Released after the context went: nothing to delete, nothing crashes.
   target.reset();
   mesh.reset();
+}
+
+// The texture as GL holds it, top row first like the file.
+std::vector<std::uint8_t> GpuPixels(Texture& texture) {
+  std::vector<std::uint8_t> rgba(static_cast<size_t>(texture.width() * texture.height() * 4));
+  glBindTexture(GL_TEXTURE_2D, texture.GetGlId());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  FlipRows(rgba, texture.width(), texture.height());
+  return rgba;
+}
+
+TEST(ContextTest, FilePicturesDecodeWhenDrawnAndReadTheFileAgainForANewContext) {
+  // Red, green over blue, white: a picture whose rows show any flip.
+  const std::vector<std::uint8_t> quadrants{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  const std::string path = ::testing::TempDir() + "context_release.png";
+  ASSERT_TRUE(WritePng(path, ImageData{2, 2, quadrants}));
+  auto loaded = Texture::LoadFromFile(path, "Sprites/test");
+  auto made = Texture::FromPixels(2, 2, quadrants);
+  EXPECT_FALSE(loaded->hasCpuCopy());  // not decoded before it is drawn
+  EXPECT_EQ(loaded->width(), 2);
+  LogCapture log;
+  for (int round = 0; round < 2; ++round) {
+    auto gl = test::GlTestContext::Create(32, 32);
+    DM_SKIP_WITHOUT_GL(gl);
+    EXPECT_EQ(GpuPixels(*loaded), quadrants) << round;
+    EXPECT_FALSE(loaded->hasCpuCopy()) << round;  // on the GPU only
+    EXPECT_EQ(GpuPixels(*made), quadrants) << round;
+    EXPECT_TRUE(made->hasCpuCopy()) << round;  // code-made: nothing to read it back from
+  }
+  // A mip-mapped filter needs a new upload: read from the file again, still upright.
+  {
+    auto gl = test::GlTestContext::Create(32, 32);
+    DM_SKIP_WITHOUT_GL(gl);
+    loaded->SetFilterMode(FilterMode::Trilinear);
+    EXPECT_EQ(GpuPixels(*loaded), quadrants);
+  }
+  // The file gone before the next context: a log line and white, not a crash.
+  std::filesystem::remove(path);
+  {
+    auto gl = test::GlTestContext::Create(32, 32);
+    DM_SKIP_WITHOUT_GL(gl);
+    EXPECT_NE(loaded->GetGlId(), 0u);
+    EXPECT_EQ(loaded->width(), 1);
+    EXPECT_TRUE(log.Contains("can no longer be read"));
+  }
+  EXPECT_EQ(log.Count("GL error"), 0u);
 }
 
 }  // namespace

@@ -27,8 +27,22 @@ Collider* PhysicsObject::ColliderAt(int childIndex) const {
   return children.front();
 }
 
+namespace {
+
+// Bullet's default pools (4,096 contact manifolds and collision algorithms, about 4 MiB)
+// are sized for large worlds; a stage has a few hundred touching pairs at most. Past the
+// pool Bullet allocates from the heap, so a smaller pool never fails.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  return info;
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -186,9 +187,12 @@ void SdlWindowBackend::CountPresentedFrame() {
 void SdlWindowBackend::LogFrameRate() const {
   if (framesCounted_ <= 0 || lastShownMs_ <= countFromMs_) return;
   const double seconds = static_cast<double>(lastShownMs_ - countFromMs_) / 1000.0;
-  char line[96] = {};
-  std::snprintf(line, sizeof(line), "Frames: %d in %.2f s (%.1f fps)", framesCounted_, seconds,
-                static_cast<double>(framesCounted_) / seconds);
+  // The peak resident memory so far (driver and window included) is the figure players feel.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  char line[128] = {};
+  std::snprintf(line, sizeof(line), "Frames: %d in %.2f s (%.1f fps), peak RSS %.0f MiB", framesCounted_, seconds,
+                static_cast<double>(framesCounted_) / seconds, static_cast<double>(usage.ru_maxrss) / 1024.0);
   Log::Info(line);
 }
 
