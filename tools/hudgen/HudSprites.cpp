@@ -210,6 +210,24 @@ Canvas CockpitFront() {
   return c;
 }
 
+// The glow of a crash along one edge of the screen: strongest at the edge and at the middle
+// of it, gone a picture's width in. Drawn white; the screen tints it red. `inward` is the
+// direction from the edge into the screen.
+Canvas HitEdge(P inward) {
+  constexpr int kSize = 128;
+  Canvas c(kSize, kSize);
+  const Sdf all = Polygon({{0, 0}, {kSize, 0}, {kSize, kSize}, {0, kSize}});
+  c.Fill(all, [inward](P p) {
+    const P u = p / static_cast<float>(kSize);
+    const float depth = inward.x > 0 ? u.x : inward.x < 0 ? 1.0f - u.x : inward.y > 0 ? u.y : 1.0f - u.y;
+    const float along = inward.x != 0 ? u.y : u.x;
+    const float fade = (1.0f - depth) * (1.0f - depth);
+    const float middle = 0.4f + 0.6f * std::sin(3.14159265f * along);
+    return Hex(0xffffff, fade * middle);
+  });
+  return c;
+}
+
 Canvas TimerBg() {
   Canvas c(340, 140);
   const Sdf box = RoundBox({170, 70}, 164, 62, 30);
@@ -325,6 +343,10 @@ const std::vector<SpriteRecipe>& HudSprites() {
       {"mirror_frame", MirrorFrame},
       // The window of the cockpit frame is not drawn at all: half the screen of blending saved.
       {"cockpit_front", CockpitFront, {136, 194, 136, 62}, true},
+      {"hit_left", [] { return HitEdge({1, 0}); }},
+      {"hit_right", [] { return HitEdge({-1, 0}); }},
+      {"hit_top", [] { return HitEdge({0, 1}); }},
+      {"hit_bottom", [] { return HitEdge({0, -1}); }},
       {"timer_bg", TimerBg},
       {"direction", Direction},
       {"tuto_ring", TutorialRing},

@@ -63,6 +63,8 @@ std::vector<ClipSpec> MakeCatalog() {
       {"Sounds/SFX/Sn23", "lever clunk and latch click", "gear lever moved", K::Effect, -5.0, &Mono<GearShift>},
       {"Sounds/SFX/Sn24", "conductor's double bell", "play begins after the start sequence", K::Effect, -4.0,
        &Mono<StartBell>},
+      {"Sounds/SFX/Sn27", "bubble pop with a fast falling pitch", "a life lost in a crash (the heart empties)",
+       K::Effect, -5.0, &Mono<HeartPop>},
       {"Sounds/SFX/Sn26", "bus horn, two tones a major third apart", "steering wheel centre tapped (horn)", K::Effect,
        -3.0, &Mono<HornBlast>},
       {"Sounds/SFX/ParkingSensor", "short pure high beep, C7", "reversing near an obstacle, faster the nearer",

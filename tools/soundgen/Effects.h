@@ -26,6 +26,7 @@ Signal CoinPickup();       // two-note bright coin chime
 Signal LifePickup();       // warm rising arpeggio
 Signal CheckpointChime();  // two marimba notes rising a fifth
 Signal StartBell();        // the conductor's double bell: off we go
+Signal HeartPop();         // a life lost: a bubble bursting
 
 // Results.
 Signal ClearFanfare();  // brass fanfare for a clear or a win

@@ -278,4 +278,22 @@ Signal StartBell() {
   return out;
 }
 
+Signal HeartPop() {
+  // A bubble bursting: a round tone whose pitch drops fast, with a breath of noise on the
+  // burst, short enough to sit on top of the crash it follows.
+  Rng rng(SeedFromText("heart pop"));
+  Signal out(SampleCount(0.16));
+  Phase tone;
+  Svf air;
+  air.Set(2600.0, 1.2);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const double t = Seconds(i);
+    const double hz = 260.0 + 880.0 * std::exp(-t / 0.018);
+    const double body = Sine(tone.Advance(hz)) * Strike(t, 0.001, 0.05);
+    const double burst = 0.35 * air.Band(static_cast<float>(rng.Bipolar())) * Strike(t, 0.0005, 0.008);
+    out[i] = static_cast<float>(body + burst);
+  }
+  return out;
+}
+
 }  // namespace dm::soundgen

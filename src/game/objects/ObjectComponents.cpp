@@ -13,6 +13,7 @@
 #include "game/objects/HighwayCarGenerator.h"
 #include "game/objects/HitObject.h"
 #include "game/objects/ItemObject.h"
+#include "game/objects/NearCameraFade.h"
 #include "game/objects/OutAreaObject.h"
 #include "game/objects/ParkingArea.h"
 #include "game/objects/ParticleGenerator.h"
@@ -30,6 +31,7 @@ void RegisterObjectComponents() {
   ComponentRegistry::Register<HighwayCarGenerator>();
   ComponentRegistry::Register<HitObject>();
   ComponentRegistry::Register<ItemObject>();
+  ComponentRegistry::Register<NearCameraFade>();
   ComponentRegistry::Register<Coin_Animation_CoinJump>();
   ComponentRegistry::Register<CrossObject>();
   ComponentRegistry::Register<ArrowObject>();

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/resources/Prefab.h"
 #include "game/audio/AudioManager.h"
+#include "game/objects/NearCameraFade.h"
 #include "game/stage/GameView.h"
 #include "game/ui/UIManager.h"
 
@@ -33,6 +34,14 @@ void MakeTraffic(GameObject& model) {
   const int traffic = Layers::NameToLayer("Traffic");
   if (traffic >= 0) model.SetLayerRecursively(traffic);
   GiveBusABody(model);
+  KeepOutOfTheCockpit(model);
+}
+
+void KeepOutOfTheCockpit(GameObject& vehicle) {
+  if (vehicle.GetComponent<NearCameraFade>() != nullptr) return;
+  auto* fade = vehicle.AddComponent<NearCameraFade>();
+  fade->fadeStart = kVehicleFadeStart;
+  fade->fadeEnd = kVehicleFadeEnd;
 }
 
 void GiveBusABody(GameObject& bus) {

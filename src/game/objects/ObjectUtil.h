@@ -29,7 +29,16 @@ bool IsPlayer(const Collision& collision);
 // and only the player's own bus may count as the bus for pickups, gates and patrol cars.
 // A model without a body of its own (the bus models are pictures only) gets one, so that
 // every vehicle in the stage is solid, counts as a crash and is seen by traffic sensors.
+// It fades when the camera comes into it (KeepOutOfTheCockpit).
 void MakeTraffic(GameObject& model);
+
+// Distances from the main camera at which another vehicle starts to fade and is gone: only
+// a vehicle pushed into the bus comes that close to the driver's seat, and then the seat
+// looks through it instead of into its inside.
+inline constexpr float kVehicleFadeStart = 1.2f;
+inline constexpr float kVehicleFadeEnd = 0.35f;
+// Gives a vehicle of the stage (never the player's own bus) the fade near the camera.
+void KeepOutOfTheCockpit(GameObject& vehicle);
 
 // The body box of a bus model standing or driving in the stage; it matches the player's own
 // bus body. Does nothing when the model already has a collider.

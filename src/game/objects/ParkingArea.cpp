@@ -53,6 +53,25 @@ void Paint(Transform& piece, const std::shared_ptr<Material>& lightMaterial,
   if (material) renderer->SetSharedMaterial(material);
 }
 
+// The parked colour at pulse level `level`: dimmed to under half at 0, washed towards white
+// at 1, so the beat is a large change of lightness and not of hue.
+Color PulseColor(const Color& parked, float level) {
+  constexpr float kDim = 0.45f;
+  constexpr float kWhiten = 0.6f;
+  const glm::vec3 base(parked);
+  const glm::vec3 dim = base * kDim;
+  const glm::vec3 bright = base + (glm::vec3(1.0f) - base) * kWhiten;
+  return Color(dim + (bright - dim) * level, parked.a);
+}
+
+void Light(Transform& piece, const Material* lightMaterial, const Material* bottomMaterial, float level) {
+  auto* renderer = piece.gameObject()->GetComponent<MeshRenderer>();
+  if (renderer == nullptr) return;
+  const Material* parked = piece.gameObject()->name() == kLightQuad ? lightMaterial : bottomMaterial;
+  if (parked == nullptr) return;
+  if (Material* own = renderer->material()) own->SetColor(PulseColor(parked->color(), level));
+}
+
 }  // namespace
 
 bool ParkingArea::targetInCollider() const {
@@ -68,15 +87,24 @@ bool ParkingArea::targetInCollider() const {
   return glm::degrees(std::acos(cosine)) < 90.0f;
 }
 
+float ParkingArea::PulseLevel(float seconds) {
+  constexpr float kTwoPi = 6.2831853f;
+  return 0.5f + 0.5f * std::cos(kTwoPi * seconds / kPulsePeriod);
+}
+
 void ParkingArea::SetMeterialColor() {
   if (_isRotate) return;
   const bool parked = targetInCollider();
+  const bool wasPulsing = _pulsing;
+  if (parked && !_pulsing) _pulseSeconds = 0.0f;
+  _pulsing = parked;
   for (Transform* child : transform()->children()) {
     if (HasArrow(*child)) continue;
     if (child->gameObject()->GetComponent<MeshRenderer>() != nullptr) {
       Paint(*child, parked ? _endMaterial : _normalMaterial, parked ? _endBottomMaterial : _normalBottomMaterial);
-    } else if (parked) {
-      // Grouped pieces turn green; going back to yellow they keep what they have.
+    } else if (parked || wasPulsing) {
+      // Grouped pieces turn green; going back to yellow they keep the steady green (not the
+      // pulse's last shade).
       for (Transform* piece : child->children()) Paint(*piece, _endMaterial, _endBottomMaterial);
     }
   }
@@ -124,9 +152,23 @@ void ParkingArea::OnTriggerEnter(Collider& other) { ProbeChanged(other, +1); }
 
 void ParkingArea::OnTriggerExit(Collider& other) { ProbeChanged(other, -1); }
 
+void ParkingArea::Pulse() {
+  const float level = PulseLevel(_pulseSeconds);
+  _pulseSeconds = std::fmod(_pulseSeconds + Time::unscaledDeltaTime(), kPulsePeriod);
+  for (Transform* child : transform()->children()) {
+    if (HasArrow(*child)) continue;
+    if (child->gameObject()->GetComponent<MeshRenderer>() != nullptr) {
+      Light(*child, _endMaterial.get(), _endBottomMaterial.get(), level);
+    } else {
+      for (Transform* piece : child->children()) Light(*piece, _endMaterial.get(), _endBottomMaterial.get(), level);
+    }
+  }
+}
+
 void ParkingArea::Update() {
   // The bus or the gear selector may appear after the slot (a stage laid out by hand).
   if (!targetobject || !gearButton) FindTargets();
+  if (_pulsing) Pulse();
   const GearButton* gear = gearButton.get();
   if (gear == nullptr || gear->GetCursor() != GEAR_PARK || !targetInCollider()) return;
   if (_isRotate) {

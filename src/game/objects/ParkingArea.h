@@ -1,7 +1,9 @@
 #pragma once
 // A parking slot. It counts the bus's four body probes (the children of its "Car_Collider")
 // inside its trigger volume; with all four in, and facing the slot's way when the slot has
-// a direction, the bus is parked and the lines turn from yellow to green. Parked with the
+// a direction, the bus is parked and the lines turn from yellow to green and beat between
+// dim and bright twice a second (a change of brightness that reads without colour vision,
+// in step with the in-game view's parked cue). Parked with the
 // gear in position 3, an ordinary slot is done (chime, it leaves the mission group and is
 // removed); a turntable slot instead turns slowly with the bus on it and is never done.
 //
@@ -29,6 +31,12 @@ class ParkingArea : public Component {
  public:
   static constexpr int kProbeCount = 4;
   static constexpr float kTurnDegreesPerSecond = 10.0f;
+  // One dim-bright-dim beat of the parked lines, in real seconds.
+  static constexpr float kPulsePeriod = 0.5f;
+
+  // How bright the parked lines are `seconds` after parking: 0 dim .. 1 bright, starting
+  // bright so the moment of parking stands out at once.
+  static float PulseLevel(float seconds);
 
   // Whether the bus is parked in this slot now.
   bool targetInCollider() const;
@@ -57,8 +65,12 @@ class ParkingArea : public Component {
   void ProbeChanged(const Collider& other, int delta);
   void Turn(float degrees);
   void Complete();
+  // Lights the parked lines for the current beat.
+  void Pulse();
 
   bool _started = false;
+  bool _pulsing = false;
+  float _pulseSeconds = 0.0f;
 };
 
 }  // namespace dm::game

@@ -215,7 +215,10 @@ Routine GameScene::SetStage(GameMode gm, int stageNumber, Options option) {
         std::string model;
         if (isObject && IsParkedBus(templateName)) model = ParkedBusModel(playerCar);
         GameObject* placed = PlaceStageEntry((*step.group)->transform(), entry, {mapPath, step.listName, i}, model);
-        if (placed != nullptr && !model.empty()) objects::GiveBusABody(*placed);
+        if (placed != nullptr && !model.empty()) {
+          objects::GiveBusABody(*placed);
+          objects::KeepOutOfTheCockpit(*placed);
+        }
         if (placed != nullptr) {
           ++_stats.placed;
           if (isPlane && templateName == "Ground") ground.push_back(CellOf(placed->transform()->position()));

@@ -22,11 +22,13 @@
 #include "game/stage/MetaInfo.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/CameraControlButton.h"
+#include "game/vehicle/CameraTraking.h"
 #include "game/vehicle/ControlValues.h"
 #include "game/vehicle/HandleButton.h"
 #include "game/vehicle/PlayerController.h"
 #include "game/vehicle/Rumble.h"
 #include "game/vehicle/SteerButton.h"
+#include "game/vehicle/VehicleLookup.h"
 
 namespace dm::game {
 
@@ -284,10 +286,21 @@ Routine GameView::ShieldClock(float addTimer) {
 
 // ---- What the stage reports ----------------------------------------------------------
 
+void GameView::ShowCrash(const glm::vec3& crashPoint, bool shielded, int livesBefore) {
+  // A shielded hit does no harm: it jolts the camera half as hard.
+  if (auto* follower = FindComponentOn<CameraTraking>("MainCamera")) follower->Shake(shielded ? 0.5f : 1.0f);
+  if (PlayerController* player = _player.get()) {
+    _crashFeedback.Flash(CrashFeedback::SideOf(player->transform()->InverseTransformPoint(crashPoint)));
+  }
+  const int livesAfter = LivesLeft();
+  if (_gameMode == GameMode::GM_STAGE && livesAfter < livesBefore) _crashFeedback.PopHeart(livesAfter);
+}
+
 void GameView::AddCrashCount(const glm::vec3& crashPoint) {
   PlaySfx(kCrashSound);
   RumbleOnCrash();
   const bool shielded = _itemTime > 0.0f;
+  const int livesBefore = LivesLeft();
   if (!shielded) {
     _crashCount += 1;
     if (PlayerController* player = _player.get()) {
@@ -301,6 +314,7 @@ void GameView::AddCrashCount(const glm::vec3& crashPoint) {
       effect->transform()->SetPositionAndRotation(crashPoint, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
   }
+  ShowCrash(crashPoint, shielded, livesBefore);
   Refresh();
 }
 

@@ -27,6 +27,7 @@
 #include "engine/core/Routine.h"
 #include "game/match/RecordCar.h"
 #include "game/objects/ItemObject.h"
+#include "game/stage/CrashFeedback.h"
 #include "game/stage/GameTypes.h"
 #include "game/ui/ViewBase.h"
 
@@ -270,6 +271,12 @@ class GameView : public ViewBase {
   Ref<GameObject> _backMirror;
   Ref<GameObject> _leftMirror;
   Ref<GameObject> _rightMirror;
+  // The edge flash and the bursting heart of a crash.
+  CrashFeedback _crashFeedback;
+
+ private:
+  // The camera's jolt, the flash on the side that was hit and, when a life went, its heart.
+  void ShowCrash(const glm::vec3& crashPoint, bool shielded, int livesBefore);
 };
 
 }  // namespace dm::game

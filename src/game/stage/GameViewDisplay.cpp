@@ -78,6 +78,7 @@ void GameView::SetChild() {
   const Transform* root = transform();
   _imgFront = ComponentIn<Image>(root, "imgFront");
   _imgParkedCue = ComponentIn<Image>(root, "imgParkedCue");
+  _crashFeedback.Find(root);
   _pnlBtns = ObjectIn(root, "pnlBtns");
   const Transform* btns = _pnlBtns ? _pnlBtns->transform() : nullptr;
   _btnPause = ComponentIn<Button>(btns, "btnPause");

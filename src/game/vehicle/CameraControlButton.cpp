@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/json/FieldVisitor.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/progress/MainManager.h"
 #include "game/stage/GameView.h"
@@ -81,6 +83,7 @@ void CameraControlButton::SetCameraTransform() {
     SetCamera();
     return;  // SetCamera places the target once it is found
   }
+  ShowOwnBusFor(type);
   Transform* target = _mainCamera->transform();
   const bool reverse = _btnGear && _btnGear->GetCursor() == GEAR_REVERSE;
   distance = DistanceFor(type, reverse);
@@ -107,6 +110,18 @@ void CameraControlButton::SetCameraTransform() {
   target->SetLocalPosition(glm::vec3(d * std::cos(yRot) * std::cos(xRot), d * std::sin(yRot),
                                      d * std::cos(yRot) * std::sin(xRot)));
   if (Transform* parent = target->parent()) target->LookAt(parent->position());
+}
+
+void CameraControlButton::ShowOwnBusFor(int cameraType) const {
+  const CameraTraking* follower = _cameraTracking.get();
+  Camera* camera = follower != nullptr ? follower->gameObject()->GetComponent<Camera>() : nullptr;
+  if (camera == nullptr) return;
+  const std::uint32_t ownBus = Layers::GetMask({"Player"});
+  if (cameraType == kCockpitType) {
+    camera->cullingMask &= ~ownBus;
+  } else {
+    camera->cullingMask |= ownBus;
+  }
 }
 
 void CameraControlButton::ChangeCameraStatus() {

@@ -75,6 +75,10 @@ class CameraControlButton : public Component {
 
  private:
   void ApplyDrag(const glm::vec2& delta);
+  // From the driver's seat the cockpit picture is the bus: the main camera leaves out the
+  // bus's own model, whose pillars seen from inside would lay hard-edged slivers over the
+  // painted, soft-edged ones. The mirrors still show it.
+  void ShowOwnBusFor(int cameraType) const;
   // Puts the type and the angles into the device settings record and saves it when they changed.
   void SaveToDeviceRecord();
 

@@ -1,6 +1,7 @@
 #include "game/vehicle/CameraTraking.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,7 +25,26 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 
 }  // namespace
 
+void CameraTraking::RemoveShake() {
+  if (_appliedShake == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) return;
+  Transform* self = transform();
+  const bool untouched = std::abs(glm::dot(self->rotation(), _shakenRotation)) > 0.9999999f;
+  if (untouched) self->SetRotation(_shakenRotation * glm::inverse(_appliedShake));
+  _appliedShake = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void CameraTraking::LateUpdate() {
+  RemoveShake();
+  if (!_shake.active()) return;
+  // Real time: a crash that ends the game still settles over the result popup.
+  _appliedShake = _shake.Step(Time::unscaledDeltaTime());
+  Transform* self = transform();
+  _shakenRotation = self->rotation() * _appliedShake;
+  self->SetRotation(_shakenRotation);
+}
+
 void CameraTraking::FixedUpdate() {
+  RemoveShake();
   if (!_targetObject) _targetObject = GameObject::Find("MainCameraTarget");
   GameObject* target = _targetObject.get();
   if (target == nullptr) return;

@@ -1,5 +1,7 @@
 // Parking slots under the real physics with the stand-in bus: the four probes, the heading,
 // the gear, the line colours, completion and the turntable.
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -31,8 +33,23 @@ class ParkingAreaTest : public ObjectTest {
   static std::string LineMaterial(const ParkingArea& slot, const char* child) {
     const Transform* piece = slot.transform()->Find(child);
     const auto* renderer = piece != nullptr ? piece->gameObject()->GetComponent<MeshRenderer>() : nullptr;
-    return renderer != nullptr && renderer->sharedMaterial() ? renderer->sharedMaterial()->resourcePath() : "";
+    if (renderer == nullptr || !renderer->sharedMaterial()) return "";
+    // A parked line beats on its own copy of the parked material.
+    std::string name = renderer->sharedMaterial()->name();
+    const std::string copy = " (Instance)";
+    if (name.size() > copy.size() && name.compare(name.size() - copy.size(), copy.size(), copy) == 0) {
+      name.resize(name.size() - copy.size());
+    }
+    return name;
   }
+
+  static Color LineColor(const ParkingArea& slot, const char* child) {
+    const Transform* piece = slot.transform()->Find(child);
+    const auto* renderer = piece != nullptr ? piece->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+    return renderer != nullptr && renderer->sharedMaterial() ? renderer->sharedMaterial()->color() : Colors::Clear;
+  }
+
+  static float Lightness(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
   GameObject* root_ = nullptr;
   GameObject* missions_ = nullptr;
@@ -65,6 +82,34 @@ TEST_F(ParkingAreaTest, ThreeProbesInIsNotParkedTheFourthTurnsTheLinesGreen) {
   Run(0.1f);
   EXPECT_EQ(slot->triggerEnterCount, 0);
   EXPECT_EQ(LineMaterial(*slot, "light_quad"), "Materials/Line_Y");
+}
+
+TEST_F(ParkingAreaTest, ParkedLinesBeatInLightnessNotOnlyInHueAndStopWhenTheBusLeaves) {
+  ParkingArea* slot = PlaceSlot("ParkingArea");
+  ASSERT_NE(slot, nullptr);
+  GameObject* bus = MakeBus({0.0f, 0.0f, 0.0f});
+  Run(0.1f);
+  ASSERT_TRUE(slot->targetInCollider());
+  // Over one beat the frame and the side lines swing from dim to bright: a colour-blind
+  // player sees the bay flash even though yellow and green look alike to them.
+  float darkest = 1.0f, brightest = 0.0f, darkestSide = 1.0f, brightestSide = 0.0f;
+  for (int frame = 0; frame < static_cast<int>(ParkingArea::kPulsePeriod / kStep); ++frame) {
+    rt_.Tick(kStep);
+    darkest = std::min(darkest, Lightness(LineColor(*slot, "light_quad")));
+    brightest = std::max(brightest, Lightness(LineColor(*slot, "light_quad")));
+    darkestSide = std::min(darkestSide, Lightness(LineColor(*slot, "Line_L")));
+    brightestSide = std::max(brightestSide, Lightness(LineColor(*slot, "Line_L")));
+  }
+  EXPECT_GT(brightest - darkest, 0.35f);
+  EXPECT_GT(brightestSide - darkestSide, 0.35f);
+  EXPECT_EQ(LineMaterial(*slot, "light_quad"), "Materials/Line_G");
+
+  Teleport(bus, {0.0f, 0.0f, 30.0f});
+  Run(0.1f);
+  const float steady = Lightness(LineColor(*slot, "light_quad"));
+  Run(0.2f);
+  EXPECT_EQ(LineMaterial(*slot, "light_quad"), "Materials/Line_Y");
+  EXPECT_FLOAT_EQ(Lightness(LineColor(*slot, "light_quad")), steady);
 }
 
 TEST_F(ParkingAreaTest, ReversedInIsNotParkedInADirectedSlotButIsInAnUndirectedOne) {

@@ -1,8 +1,15 @@
 // The game's own bus (its template, probes and crash report) with the stage objects.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/resources/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/objects/ObjectTestSupport.h"
+#include "game/progress/MainManager.h"
+#include "game/stage/MetaInfo.h"
+#include "game/vehicle/PlayerController.h"
 #include "game/objects/ParkingArea.h"
 #include "game/stage/GameTypes.h"
 #include "game/stage/GameView.h"
@@ -68,6 +75,37 @@ TEST_F(RealBusTest, TheBusParksWithItsOwnProbesFacingTheMarkedWayInGearThree) {
   rt_.Tick(kStep);
   EXPECT_FALSE(slotRef);
   EXPECT_EQ(missions_->transform()->childCount(), 0);
+}
+
+TEST_F(RealBusTest, WhatCountsForParkingSitsUnderTheBusTheMapShowsForEveryModel) {
+  // The parking probes, the body box and the blob shadow are the footprint that counts; the
+  // model is what the player sees. They share one centre and the probes lie inside the
+  // model's ends and sides, so a bus seen inside its lines is a bus the slot counts.
+  for (int b = 0; b < static_cast<int>(MetaInfo::playerCarList.size()); ++b) {
+    MainManager::Instance()->GetUserInfo().carIndex = b;
+    GameObject* bus = PlaceBus({0.0f, 0.2f, 0.0f}, 0.0f);
+    ASSERT_NE(bus, nullptr);
+    GameObject* model = bus->GetComponent<PlayerController>()->carModel();
+    ASSERT_NE(model, nullptr);
+    const Bounds body = model->GetComponent<MeshFilter>()->mesh->bounds();
+    const Transform* probes = bus->transform()->FindDeep("Car_Collider");
+    ASSERT_NE(probes, nullptr);
+    glm::vec3 probeCentre(0.0f);
+    for (const Transform* probe : probes->children()) {
+      const glm::vec3 at = bus->transform()->InverseTransformPoint(probe->position());
+      probeCentre += at / 4.0f;
+      EXPECT_LT(std::abs(at.z), body.extents.z) << MetaInfo::playerCarList[b] << " probe " << probe->gameObject()->name();
+      EXPECT_LT(std::abs(at.x), body.extents.x) << MetaInfo::playerCarList[b] << " probe " << probe->gameObject()->name();
+    }
+    EXPECT_NEAR(body.center.z, probeCentre.z, 0.05f) << MetaInfo::playerCarList[b];
+    EXPECT_NEAR(body.center.x, probeCentre.x, 0.05f) << MetaInfo::playerCarList[b];
+    EXPECT_NEAR(bus->GetComponent<BoxCollider>()->center().z, body.center.z, 0.05f) << MetaInfo::playerCarList[b];
+    const Transform* shadow = model->transform()->Find("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_NEAR(shadow->gameObject()->GetComponent<MeshFilter>()->mesh->bounds().center.z, body.center.z, 0.05f)
+        << MetaInfo::playerCarList[b];
+    DestroyImmediate(bus);
+  }
 }
 
 TEST_F(RealBusTest, AKnockedObstacleCountsOneCrash) {

@@ -13,12 +13,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/progress/MainManager.h"
+#include "game/stage/CrashFeedback.h"
 #include "game/stage/GameViewTestSupport.h"
 #include "game/ui/EdgePin.h"
 #include "game/ui/screens/TutorialPointerImage.h"
 #include "game/vehicle/BreakAccelButton.h"
 #include "game/vehicle/CameraControlButton.h"
+#include "game/vehicle/CameraTraking.h"
 #include "game/vehicle/GearButton.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/audio/AudioManager.h"
@@ -294,6 +297,54 @@ TEST_F(GameViewDisplayTest, TheParkedCueBeatsWhileTheBusStandsInItsBayAndGoesWit
   view->RefreshMission(false, false);
   EXPECT_FALSE(cue->activeSelf());
   EXPECT_FLOAT_EQ(cue->transform()->localScale().x, 1.0f);
+}
+
+TEST(CrashFeedbackTest, AHitCountsOnTheSideOfTheBodyItIsNearest) {
+  const struct {
+    glm::vec3 local;
+    HitSide side;
+  } cases[] = {
+      {{-1.25f, 1.0f, 0.0f}, HitSide::Left},   {{1.2f, 1.0f, 2.0f}, HitSide::Right},
+      {{0.0f, 1.0f, 5.2f}, HitSide::Front},    {{0.3f, 1.0f, -5.0f}, HitSide::Back},
+      // A front corner of the long body is its front, though it lies far out to the side.
+      {{1.2f, 0.7f, 5.1f}, HitSide::Front},    {{-1.25f, 0.7f, -4.0f}, HitSide::Left},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CrashFeedback::SideOf(c.local), c.side) << c.local.x << ", " << c.local.z;
+  }
+}
+
+TEST_F(GameViewDisplayTest, ACrashFlashesTheSideOfTheBusThatWasHitAndBurstsTheLostHeart) {
+  StartGame(GameMode::GM_STAGE, 6);
+  // Turned a quarter to the right: the bus's left is the world's -z.
+  bus->transform()->SetEulerAngles({0.0f, 90.0f, 0.0f});
+  const glm::vec3 leftOfBus = bus->transform()->position() + glm::vec3(0.0f, 1.0f, 1.25f);
+  view->AddCrashCount(leftOfBus);
+  EXPECT_EQ(view->LivesLeft(), 1);
+  GameObject* left = Widget("hitLeft");
+  EXPECT_TRUE(left->activeSelf());
+  EXPECT_GT(left->GetComponent<Image>()->color.a, 0.5f);
+  for (const char* other : {"hitRight", "hitFront", "hitBack"}) EXPECT_FALSE(Shown(other)) << other;
+  EXPECT_TRUE(GameObject::Find("MainCamera")->GetComponent<CameraTraking>()->isShaking());
+
+  // The second heart bursts: it swells and fades while the panel already shows it empty.
+  GameObject* pop = Widget("life2")->transform()->Find("pop")->gameObject();
+  EXPECT_TRUE(pop->activeSelf());
+  EXPECT_FALSE(Widget("life2")->transform()->Find("img")->gameObject()->activeSelf());
+  EXPECT_TRUE(AudioManager::Instance()->IsPlayingSFX(CrashFeedback::kPopSound));
+  Frames(8);
+  EXPECT_GT(pop->transform()->localScale().x, 1.3f);
+  Frames(30);
+  EXPECT_FALSE(pop->activeSelf());
+  EXPECT_FALSE(left->activeSelf());
+  EXPECT_FALSE(Widget("life1")->transform()->Find("pop")->gameObject()->activeSelf());
+
+  // Under the shield a hit still flashes but takes no heart.
+  MainManager::Instance()->AddItem(0, 1);
+  view->RunGameAction(GameAction::GA_ITEMUSE);
+  view->AddCrashCount(bus->transform()->position() + glm::vec3(5.2f, 1.0f, 0.0f));  // the front
+  EXPECT_TRUE(Shown("hitFront"));
+  EXPECT_FALSE(Widget("life1")->transform()->Find("pop")->gameObject()->activeSelf());
 }
 
 TEST_F(GameViewDisplayTest, TheTutorialPointerShowsTheNextControlUntilTheFirstMissionIsDone) {

@@ -1,5 +1,6 @@
 // Camera types and orbit angles, the follower, and where the bus puts its mirror cameras
 // and body probes for each model.
+#include <algorithm>
 #include <cmath>
 
 #include "VehicleFixture.h"
@@ -151,6 +152,47 @@ TEST_F(BusCameraTest, FollowerClosesATenthOfTheGapPerStep) {
   const glm::vec3 target = cameraControl->target()->transform()->position();
   Frames(1);
   ExpectNear(camera->position(), from + (target - from) * 0.1f, 0.02f);
+}
+
+TEST_F(BusCameraTest, FromTheDriversSeatTheMainCameraLeavesOutTheBusItsMirrorsStillShowIt) {
+  MainManager::Instance()->GetHardWareInfo().cameraType = 2;
+  BuildStage();
+  const auto* camera = follower->GetComponent<Camera>();
+  const std::uint32_t ownBus = Layers::GetMask({"Player"});
+  EXPECT_NE(camera->cullingMask & ownBus, 0u);
+  cameraControl->ChangeCameraStatus();  // the cockpit
+  ASSERT_EQ(cameraControl->GetCameraType(), CameraControlButton::kCockpitType);
+  EXPECT_EQ(camera->cullingMask & ownBus, 0u);
+  const Transform* back = bus_->transform()->FindDeep("BackCamera");
+  ASSERT_NE(back, nullptr);
+  EXPECT_NE(back->gameObject()->GetComponent<Camera>()->cullingMask & ownBus, 0u);
+  cameraControl->ChangeCameraStatus();  // top-down
+  EXPECT_NE(camera->cullingMask & ownBus, 0u);
+}
+
+TEST_F(BusCameraTest, ACrashJoltTurnsTheViewALittleInEveryCameraTypeAndLeavesNoDrift) {
+  BuildStage();
+  TapGear(1);  // stand still so the view settles
+  for (int type : {1, 3, CameraControlButton::kTopDownType}) {  // eased orbit, snapped seat, eased top-down
+    while (cameraControl->GetCameraType() != type) cameraControl->ChangeCameraStatus();
+    Frames(250);
+    const glm::quat settled = follower->transform()->rotation();
+    follower->Shake(1.0f);
+    float largest = 0.0f;
+    int frames = 0;
+    while (follower->isShaking() && frames < 100) {
+      Frames(1);
+      ++frames;
+      const float dot = std::min(1.0f, std::abs(glm::dot(follower->transform()->rotation(), settled)));
+      largest = std::max(largest, glm::degrees(2.0f * std::acos(dot)));
+    }
+    EXPECT_LE(frames * 0.02f, CameraShake::kSeconds + 0.04f) << "type " << type;
+    EXPECT_GT(largest, 0.5f) << "type " << type;
+    EXPECT_LT(largest, 2.5f) << "type " << type;
+    Frames(3);
+    const float dot = std::min(1.0f, std::abs(glm::dot(follower->transform()->rotation(), settled)));
+    EXPECT_LT(glm::degrees(2.0f * std::acos(dot)), 0.01f) << "type " << type << ": the view is back where it was";
+  }
 }
 
 TEST_F(BusCameraTest, MirrorCamerasAndBodyProbesArePlacedForTheBus) {
