@@ -42,6 +42,8 @@ struct MaterialDef {
   bool doubleSided = false;
   bool world = false;  // a grain repeated per metre of the world, mip-mapped
   int layers = 1;
+  float strokeWidth = 0.0f;  // painted lines: fade to strokeFade when narrower than a pixel
+  Color strokeFade = Colors::White;
 };
 
 std::vector<MaterialDef> Definitions() {
@@ -75,9 +77,19 @@ std::vector<MaterialDef> Definitions() {
   scenery.layers = kGrainLayers;
   add(scenery);
   add(grain("Scenery_Kerb", "lit", "Textures/Concrete", 0.4f, Color(0.66f, 0.66f, 0.64f, 1.0f), true));
-  add(grain("Scenery_Paint", "lit", "Textures/Paint", 0.5f, Color(0.93f, 0.93f, 0.9f, 1.0f), true));
-  add(grain("Line_BY", "unlit", "Textures/Paint", 0.5f, lineYellow, true));
-  add(grain("Line_BG", "unlit", "Textures/Paint", 0.5f, lineGreen, true));
+  // Lot lines (0.15 m) and slot lines (0.2 m) thin out far away toward the asphalt under them
+  // instead of breaking into dots: the lit lines toward its colour, the unlit slot lines toward
+  // the asphalt as the sun and sky light it.
+  auto line = [&grain](const char* name, const char* shader, Color color, float width, Color ground) {
+    MaterialDef d = grain(name, shader, "Textures/Paint", 0.5f, color, true);
+    d.strokeWidth = width;
+    d.strokeFade = ground;
+    return d;
+  };
+  const Color litAsphalt = Hex(0x7D8896);
+  add(line("Scenery_Paint", "lit", Color(0.93f, 0.93f, 0.9f, 1.0f), 0.15f, pal::Asphalt));
+  add(line("Line_BY", "unlit", lineYellow, 0.2f, litAsphalt));
+  add(line("Line_BG", "unlit", lineGreen, 0.2f, litAsphalt));
   return defs;
 }
 
@@ -106,6 +118,10 @@ std::string MaterialJson(const MaterialDef& d) {
   if (d.world) out += ", \"textureFilter\": \"mipmapped\", \"textureSpace\": \"world\"";
   if (d.layers > 1) out += ", \"textureLayers\": " + std::to_string(d.layers);
   if (d.doubleSided) out += ", \"doubleSided\": true";
+  if (d.strokeWidth > 0.0f) {
+    out += ", \"strokeWidth\": " + Num(d.strokeWidth) + ", \"strokeFade\": [" + Num(d.strokeFade.r) + ", " +
+           Num(d.strokeFade.g) + ", " + Num(d.strokeFade.b) + "]";
+  }
   out += "}\n";
   return out;
 }

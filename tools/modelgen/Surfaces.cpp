@@ -197,17 +197,20 @@ std::vector<TextureInfo> SurfaceTextures() {
           {"Textures/Grains", Stack({Plain(), Asphalt(), paint, Grass(), concrete})}};
 }
 
-void TagSurfaces(Model& model) {
+void TagSurfaces(Model& model, bool whiteIsPaint) {
   struct Kind {
     Color color;
     int layer;
+    bool white = false;
   };
-  static const Kind kinds[] = {{pal::Asphalt, 1},      {pal::AsphaltDark, 1}, {pal::Paint, 2},
-                               {pal::PaintYellow, 2},  {pal::Grass, 3},       {pal::GrassDark, 3},
-                               {pal::GrassLight, 3},   {pal::Concrete, 4},    {pal::Kerb, 4}};
+  static const Kind kinds[] = {
+      {pal::Asphalt, 1},   {pal::AsphaltDark, 1}, {pal::Paint, 2, true}, {pal::PaintYellow, 2},
+      {pal::Grass, 3},     {pal::GrassDark, 3},   {pal::GrassLight, 3},  {pal::Concrete, 4},
+      {pal::Kerb, 4}};
   for (Part& part : model.parts()) {
     if (part.color.a != 1.0f) continue;
     for (const Kind& k : kinds) {
+      if (k.white && !whiteIsPaint) continue;
       const float d = std::abs(part.color.r - k.color.r) + std::abs(part.color.g - k.color.g) +
                       std::abs(part.color.b - k.color.b);
       if (d < 0.12f) {

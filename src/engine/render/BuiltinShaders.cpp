@@ -17,6 +17,10 @@ uniform float uShadowNormalOffset;
 uniform vec3 uCameraPos;
 uniform vec3 uFogParams;      // start, end, on (0 or 1)
 uniform vec3 uLightDir;       // the way the light travels
+#ifdef WORLD_UV
+uniform vec4 uStrokeFade;     // painted lines: the ground's colour over the material's, width (0: none)
+uniform float uPixelSpan;     // metres a pixel spans at 1 m from the eye
+#endif
 
 out float vFog;
 // The light of a face in two numbers (per vertex: the scenery is flat faces, where that is
@@ -49,6 +53,17 @@ void main() {
   vUv = aUv * uTexST.xy + uTexST.zw;
 #endif
   vColor = aColor;
+#ifdef WORLD_UV
+  // A painted line narrower than a pixel and a half on screen is hit by too few pixels and
+  // breaks into dots: it turns toward the ground under it as it narrows, so far lines thin
+  // out instead. Seen from above a line keeps its width; seen at a slant the width across
+  // the view shortens (lines running away from the eye keep it, so take the middle).
+  if (uStrokeFade.w > 0.0) {
+    float across = uStrokeFade.w * (0.5 + 0.5 * abs(uCameraPos.y - world.y) / max(distanceToEye, 0.001));
+    float cover = clamp(across / max(1.5 * distanceToEye * uPixelSpan, 1e-6), 0.0, 1.0);
+    vColor.rgb = mix(uStrokeFade.rgb, vColor.rgb, cover);
+  }
+#endif
 #ifdef WORLD_LAYERS
   // The vertex alpha names the surface of a part (1: plain, 7/8: asphalt, 6/8: paint ...).
   vLayer = floor((1.0 - aColor.a) * 8.0 + 0.5);

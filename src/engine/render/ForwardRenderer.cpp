@@ -34,6 +34,23 @@ const glm::vec3 kDefaultSunEuler(50.0f, -30.0f, 0.0f);
 
 glm::vec3 Rgb(const Color& c) { return glm::vec3(c); }
 
+// Metres one pixel spans at 1 m in front of a perspective camera (0 for orthographic ones,
+// where lines keep their width on screen at any distance).
+float PixelSpan(const Camera& camera) {
+  const glm::mat4 projection = camera.projectionMatrix();
+  const int height = camera.pixelHeight();
+  if (projection[3][3] != 0.0f || projection[1][1] <= 0.0f || height <= 0) return 0.0f;
+  return 2.0f / (projection[1][1] * static_cast<float>(height));
+}
+
+// The vertex colour a painted line fades to: the ground's colour undone by the material's
+// own, which multiplies it again in the pixel.
+glm::vec4 StrokeFade(const Material& material) {
+  if (material.strokeWidth() <= 0.0f) return glm::vec4(0.0f);
+  const glm::vec3 tint = glm::max(Rgb(material.color()), glm::vec3(1.0f / 255.0f));
+  return glm::vec4(Rgb(material.strokeFade()) / tint, material.strokeWidth());
+}
+
 }  // namespace
 
 struct ForwardRenderer::SurfaceProgram {
@@ -41,6 +58,7 @@ struct ForwardRenderer::SurfaceProgram {
   int model = -1, normalMatrix = -1, viewProj = -1, shadowMatrix = -1, texST = -1, shadowNormalOffset = -1;
   int color = -1, mainTex = -1, lightDir = -1, lightColor = -1, ambientSky = -1, ambientGround = -1;
   int cameraPos = -1, fogColor = -1, fogParams = -1, shadowMap = -1, shadowParams = -1;
+  int strokeFade = -1, pixelSpan = -1;
   int appliedForCamera = -1;  // camera index whose uniforms are set
 
   void Resolve() {
@@ -62,6 +80,8 @@ struct ForwardRenderer::SurfaceProgram {
     fogParams = s.Location("uFogParams");
     shadowMap = s.Location("uShadowMap");
     shadowParams = s.Location("uShadowParams");
+    strokeFade = s.Location("uStrokeFade");
+    pixelSpan = s.Location("uPixelSpan");
   }
 };
 
@@ -460,6 +480,7 @@ void ForwardRenderer::ApplyFrameUniforms(SurfaceProgram& p, const Camera& camera
   const FrameLighting& L = *lighting_;
   Shader::Set(p.viewProj, camera.viewProjectionMatrix());
   Shader::Set(p.cameraPos, camera.transform()->position());
+  if (p.pixelSpan >= 0) Shader::Set(p.pixelSpan, PixelSpan(camera));
   Shader::Set(p.lightDir, L.lightDir);
   Shader::Set(p.lightColor, L.lightColor);
   Shader::Set(p.ambientSky, Rgb(s.ambientSkyColor) * s.ambientIntensity);
@@ -523,6 +544,7 @@ void ForwardRenderer::DrawItems(std::vector<DrawItem>& items, const Camera& came
       const glm::vec2 scale = item.material->mainTextureScale();
       const glm::vec2 offset = item.material->mainTextureOffset();
       Shader::Set(program.texST, glm::vec4(scale, offset));
+      if (program.strokeFade >= 0) Shader::Set(program.strokeFade, StrokeFade(*item.material));
       unsigned texture = 0;
       unsigned target = GL_TEXTURE_2D;
       if (const auto& tex = item.material->mainTexture()) {

@@ -118,6 +118,16 @@ std::shared_ptr<Material> Material::FromJsonText(const std::string& text, const 
       complain("doubleSided", "true or false");
     }
   }
+  if (auto it = json.find("strokeWidth"); it != json.end()) {
+    if (it->is_number() && it->get<double>() >= 0.0 && it->get<double>() <= 100.0) {
+      material->strokeWidth_ = it->get<float>();
+    } else {
+      complain("strokeWidth", "metres from 0 to 100");
+    }
+  }
+  if (auto it = json.find("strokeFade"); it != json.end()) {
+    if (!ReadColor(*it, material->strokeFade_)) complain("strokeFade", "[r, g, b(, a)] or \"#RRGGBB(AA)\"");
+  }
   if (auto it = json.find("texture"); it != json.end()) {
     if (it->is_string()) {
       const std::string path = it->get<std::string>();

@@ -6,13 +6,17 @@
 //   {"shader": "lit" | "unlit" | "transparent", "color": [r, g, b, a] or "#RRGGBB(AA)",
 //    "texture": "Textures/Billboard", "textureOffset": [u, v], "textureScale": [u, v],
 //    "textureWrap": "repeat" | "clamp", "textureFilter": "point" | "bilinear" | "trilinear" | "mipmapped",
-//    "textureSpace": "mesh" | "world", "textureLayers": 1, "renderQueue": 2000, "doubleSided": false}
+//    "textureSpace": "mesh" | "world", "textureLayers": 1, "renderQueue": 2000, "doubleSided": false,
+//    "strokeWidth": 0.15, "strokeFade": [r, g, b]}
 // A transparent material blends by its colour's alpha over what is behind it (the ghost bus).
 // A "world" texture is a grain laid over the vertex colours and repeated per metre of the
 // world (the scale is repeats a metre): mid grey keeps the colour, lighter and darker
 // texels shade it; surfaces of any size and place get the same grain. With "textureLayers"
 // above 1 the picture is a stack of square grains and each vertex picks one by its alpha
 // (1 - layer / 8): one material for a whole scenery model of asphalt, paint, grass, concrete.
+// Painted lines ("strokeWidth": their width in metres, above 0) turn toward "strokeFade" (the
+// colour of the ground they lie on) as they narrow below about a pixel and a half on screen:
+// a line thinner than a pixel is hit by a few pixels only and would break into dots.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,6 +77,10 @@ class Material {
 
   bool doubleSided() const { return doubleSided_; }
 
+  // 0: not a painted line.
+  float strokeWidth() const { return strokeWidth_; }
+  const Color& strokeFade() const { return strokeFade_; }
+
  private:
   std::string name_;
   std::string resourcePath_;
@@ -84,6 +92,8 @@ class Material {
   glm::vec2 textureScale_{1.0f, 1.0f};
   int renderQueue_ = -1;
   bool doubleSided_ = false;
+  float strokeWidth_ = 0.0f;
+  Color strokeFade_ = Colors::White;
   TextureSpace textureSpace_ = TextureSpace::Mesh;
 };
 

@@ -93,6 +93,12 @@ TEST(MaterialFileTest, WorldGrainMembers) {
   EXPECT_EQ(m->textureSpace(), TextureSpace::World);
   EXPECT_EQ(m->mainTexture()->layers(), 3);
   EXPECT_EQ(m->mainTexture()->filterMode(), FilterMode::Mipmapped);
+  EXPECT_EQ(m->strokeWidth(), 0.0f);
+
+  // A painted line: its width and the ground colour it thins out to.
+  auto line = Material::FromJsonText(R"({"strokeWidth": 0.15, "strokeFade": [0.25, 0.5, 0.75]})", "Materials/Line");
+  EXPECT_FLOAT_EQ(line->strokeWidth(), 0.15f);
+  EXPECT_EQ(line->strokeFade(), Color(0.25f, 0.5f, 0.75f, 1.0f));
 
   // A stack that does not split evenly stays one picture, with a log line.
   LogCapture log;
@@ -120,6 +126,9 @@ TEST(MaterialFileTest, BadMembersAreReportedAndKeepTheirDefaults) {
       {R"({"textureSpace": "screen"})", "\"textureSpace\""},
       {R"({"textureFilter": "cubic"})", "\"textureFilter\""},
       {R"({"textureLayers": 0})", "\"textureLayers\""},
+      {R"({"strokeWidth": -0.1})", "\"strokeWidth\""},
+      {R"({"strokeWidth": "thin"})", "\"strokeWidth\""},
+      {R"({"strokeFade": [0.5]})", "\"strokeFade\""},
       {R"([1, 2, 3])", "not a JSON object"},
       {R"({"shader": )", "not a JSON object"},
   };
@@ -131,6 +140,7 @@ TEST(MaterialFileTest, BadMembersAreReportedAndKeepTheirDefaults) {
     EXPECT_EQ(m->shader(), ShaderKind::Lit) << c.text;
     EXPECT_EQ(m->color(), Colors::White) << c.text;
     EXPECT_EQ(m->renderQueue(), Material::kOpaqueQueue) << c.text;
+    EXPECT_EQ(m->strokeWidth(), 0.0f) << c.text;
   }
 }
 

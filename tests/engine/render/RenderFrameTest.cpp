@@ -413,5 +413,32 @@ TEST_F(RenderFrameTest, LayeredWorldGrainIsPickedByTheVertexAlpha) {
   EXPECT_EQ(log_.Count("GL error"), 0u);
 }
 
+TEST_F(RenderFrameTest, PaintNarrowerThanAPixelTurnsTowardTheGroundUnderIt) {
+  AddCamera("MainCamera", {0, 0, 0}, Colors::Black);
+  auto grey = Texture::FromPixels(1, 1, {128, 128, 128, 255});
+  const Color red(1.0f, 0.2f, 0.2f, 1.0f);
+  auto paint = Material::Create(ShaderKind::Unlit, red);
+  paint->SetMainTexture(grey);
+  paint->SetTextureSpace(TextureSpace::World);
+  auto material = Material::FromJsonText(R"({"shader": "unlit", "color": [1, 0.2, 0.2, 1], "textureSpace": "world",
+                                             "strokeWidth": 0.1, "strokeFade": [0.2, 0.2, 1]})",
+                                         "Materials/Line");
+  material->SetMainTexture(grey);
+  MeshRenderer* line = test::AddMeshObject("Line", "box", {0, 0, 5}, material, glm::vec3(1.0f));
+  // Near, a 0.1 m stroke spans several pixels and keeps its paint.
+  const Rgba nearPaint = CenterPixel(DrawFrame());
+  EXPECT_TRUE(IsNear(nearPaint, 255, 51, 51)) << nearPaint.r << " " << nearPaint.b;
+  // Forty metres away it would be a third of a pixel: mostly the ground's colour.
+  line->transform()->SetPosition({0, 0, 40});
+  line->transform()->SetLocalScale(glm::vec3(8.0f));
+  const Rgba farPaint = CenterPixel(DrawFrame());
+  EXPECT_GT(farPaint.b, 150) << farPaint.r << " " << farPaint.b;
+  EXPECT_LT(farPaint.r, 100);
+  // A material that is not a painted line keeps its colour at any distance.
+  line->SetSharedMaterial(paint);
+  EXPECT_TRUE(IsNear(CenterPixel(DrawFrame()), 255, 51, 51));
+  EXPECT_EQ(log_.Count("GL error"), 0u);
+}
+
 }  // namespace
 }  // namespace dm
