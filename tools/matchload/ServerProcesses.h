@@ -38,6 +38,9 @@ class ServerProcesses {
   std::vector<StartedNode> nodes_;
 };
 
+// A free TCP port on loopback, as the kernel picks one; 0 when none was found.
+uint16_t FreeTcpPort();
+
 // `count` consecutive free UDP ports on loopback; 0 when none were found.
 uint16_t FreeUdpPorts(int count);
 

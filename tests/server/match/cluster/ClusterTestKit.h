@@ -6,10 +6,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <hiredis/hiredis.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,23 +18,9 @@
 #include <string>
 #include <thread>
 
-namespace dm::match::test {
+#include "ServerProcesses.h"
 
-// A port nobody uses now, as the kernel picks one.
-inline uint16_t FreePort(int type) {
-  const int fd = socket(AF_INET, type, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  uint16_t port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  close(fd);
-  return port;
-}
+namespace dm::match::test {
 
 // In the child after fork: dies when the test process does.
 inline void DieWithParent(pid_t parent) {
@@ -60,7 +44,7 @@ class RedisProcess {
   ~RedisProcess() { KillAndReap(pid_, SIGTERM); }
 
   bool Start() {
-    port_ = FreePort(SOCK_STREAM);
+    port_ = matchload::FreeTcpPort();
     const std::string port = std::to_string(port_);
     const pid_t parent = getpid();
     pid_ = fork();
@@ -105,7 +89,7 @@ class NodeProcess {
   bool Start(const std::string& matchd, const std::string& redis, int ticketTtlSeconds, const std::string& name) {
     logPath_ = ::testing::TempDir() + "matchd-" + name + "-" + std::to_string(getpid()) + ".log";
     for (int attempt = 0; attempt < 3; ++attempt) {
-      port_ = FreePort(SOCK_DGRAM);
+      port_ = matchload::FreeUdpPorts(1);
       const std::string port = std::to_string(port_), advertise = "127.0.0.1:" + port,
                         ttl = std::to_string(ticketTtlSeconds);
       const pid_t parent = getpid();

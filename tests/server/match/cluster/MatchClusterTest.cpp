@@ -15,7 +15,6 @@
 namespace dm::match {
 namespace {
 
-using test::FreePort;
 using test::LogLines;
 using test::Player;
 using test::PumpUntil;
@@ -31,7 +30,7 @@ class MatchClusterTest : public ::testing::Test {
 
   bool StartNode(int i) {
     ServerOptions options = test::TestServerOptions(log_);
-    options.port = FreePort(SOCK_DGRAM);
+    options.port = matchload::FreeUdpPorts(1);
     options.redis = redis_.Address();
     options.advertise = "127.0.0.1:" + std::to_string(options.port);
     options.clusterTicketTtlMs = ticketTtlMs_;
